@@ -1,0 +1,94 @@
+/*
+ * Tarvik.h - the board access library.
+ *
+ * Finds the CAN interface boards of the three known kinds behind the board driver, files them
+ * by switch number (0..15) and offers the boards' API: activation, port configuration and
+ * control, CAN frames and cyclic transmission, dual-port RAM, the command mailbox, the per-board
+ * event callback and the firmware loader.
+ *
+ * Calling convention: stdcall, plain export names, fixed ordinals (see Tarvik.def).
+ * Every argument travels as a 32-bit value. A byte argument (board, port, index, code, value)
+ * uses only its low 8 bits; an offset, a length or a 16-bit value only its low 16 bits.
+ * Functions return a BRD_ result code unless noted; any code not listed below is a status byte
+ * passed on unchanged from the board.
+ *
+ * Ports: a board keeps per-port state (pending received frames) for ports 1 to 4 only. On a board
+ * reporting more than 4 ports, ports 5 and up work in every export, and the operations that keep
+ * per-port state keep none for them.
+ */
+#ifndef TARVIK_H
+#define TARVIK_H
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+#define TARVIK_API __stdcall
+#else
+#define TARVIK_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Result codes. */
+enum {
+    BRD_OK = 0,
+    BRD_ERR_NO_DEVICE = 1,            /* no board driver device found (yet) */
+    BRD_ERR_ACCESS = 2,               /* board not active, in use elsewhere, or a driver request failed */
+    BRD_ERR_NO_SUCH_BOARD = 3,        /* no board under this switch number */
+    BRD_ERR_BAD_PORT = 4,             /* port 0 or above the board's port count */
+    BRD_ERR_NOT_READY = 7,            /* the board's loader did not become ready */
+    BRD_ERR_NO_MESSAGE = 21,          /* no CAN frame waiting */
+    BRD_ERR_TIMEOUT = 23,             /* the board did not finish in time */
+    BRD_ERR_RANGE = 25,               /* offset, length or code out of range */
+    BRD_ERR_DOWNLOAD_PARAM = 33,      /* bad firmware descriptor or block */
+    BRD_ERR_NOT_IN_DOWNLOAD_MODE = 35 /* loader operation outside download mode */
+};
+
+#define TARVIK_DLL_VERSION 0x0202
+#define TARVIK_MAX_BOARDS 16
+#define TARVIK_DPRAM_SIZE 7000
+
+/* A received or sent CAN frame, natural alignment. */
+typedef struct CanMsg {
+    uint64_t timeStamp; /* high half * 2^32 + low half, as the driver delivers them */
+    uint8_t mode;       /* 0 standard (11-bit id), else extended (29-bit id) */
+    uint32_t id;
+    uint8_t rtr; /* 0 data frame, else remote frame */
+    uint8_t dlc; /* data length; above 8 counts as 8 */
+    uint8_t data[8];
+} CanMsg;
+
+/* The port configuration record of Tarvik_Config: 11 packed bytes, read byte by byte. */
+typedef struct ConfigRecord {
+    uint8_t bytes[11]; /* acceptance code u32 LE, mask u32 LE, baud index, bus timing 0, 1 */
+} ConfigRecord;
+
+/* A firmware image's description, 25 bytes: NUL-terminated name (at most 12 characters) in
+   bytes 0..20, image size u32 LE in bytes 21..24. Passed by value. */
+typedef struct FirmwareDescriptor {
+    uint8_t bytes[25];
+} FirmwareDescriptor;
+
+/* Called on the board's event thread once per event byte, cdecl; the result is ignored. */
+typedef int (*UserIsrCallback)(unsigned int switchNo, unsigned int eventByte);
+
+/* ---- Discovery (no activation needed) ---- */
+int TARVIK_API Tarvik_GetDllVersion(void);
+int TARVIK_API Tarvik_TotalBoard(void);
+int TARVIK_API Tarvik_TotalTarvikBoard(void);
+int TARVIK_API Tarvik_TotalOsmireBoard(void);
+int TARVIK_API Tarvik_TotalQuendalBoard(void);
+int TARVIK_API Tarvik_GetTarvikBoardSwitchNo(unsigned int n, uint8_t* switchNo);
+int TARVIK_API Tarvik_GetOsmireBoardSwitchNo(unsigned int n, uint8_t* switchNo);
+int TARVIK_API Tarvik_GetQuendalBoardSwitchNo(unsigned int n, uint8_t* switchNo);
+int TARVIK_API Tarvik_GetBoardInf(unsigned int board, uint32_t* out1, uint32_t* out2,
+                                  uint32_t* out3, uint32_t* out4, uint32_t* out5, uint32_t* out6);
+int TARVIK_API Tarvik_GetCardPortNum(unsigned int board, uint8_t* ports);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TARVIK_H */

@@ -1,0 +1,79 @@
+// The board access library object: all state of the library (board table, callback table,
+// receive-count throttle, CRC table) and every export's logic. The exports in exports.cpp forward
+// to one process-wide instance; tests build their own instances over a driver of their choice.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "Tarvik.h"
+#include "board_table.h"
+#include "driver/board_driver.h"
+#include "platform.h"
+
+namespace tarvik {
+
+// Every export argument travels as a 32-bit value: a byte argument uses its low 8 bits, an
+// offset, a length or a 16-bit value its low 16 bits.
+inline uint8_t argByte(uint32_t v) { return static_cast<uint8_t>(v & 0xFFu); }
+inline uint16_t argWord(uint32_t v) { return static_cast<uint16_t>(v & 0xFFFFu); }
+
+class BoardAccess {
+public:
+    explicit BoardAccess(BoardDriver& driver);
+    ~BoardAccess() = default;
+    BoardAccess(const BoardAccess&) = delete;
+    BoardAccess& operator=(const BoardAccess&) = delete;
+
+    // ---- Discovery (discovery.cpp) ----
+    int getDllVersion();
+    int totalBoard();
+    int totalTarvikBoard();
+    int totalOsmireBoard();
+    int totalQuendalBoard();
+    int getTarvikBoardSwitchNo(uint32_t n, uint8_t* switchNo);
+    int getOsmireBoardSwitchNo(uint32_t n, uint8_t* switchNo);
+    int getQuendalBoardSwitchNo(uint32_t n, uint8_t* switchNo);
+    int getBoardInf(uint32_t board, uint32_t* out1, uint32_t* out2, uint32_t* out3, uint32_t* out4,
+                    uint32_t* out5, uint32_t* out6);
+    int getCardPortNum(uint32_t board, uint8_t* ports);
+
+    // Read-only view for tests and diagnostics.
+    const BoardTable& table() const { return table_; }
+
+private:
+    // ---- Discovery and guard (discovery.cpp, guard.cpp) ----
+    int ensureEnumerated();   // runs EnumerateBoards while `enumerated` is clear
+    int enumerateBoards();
+    DeviceHandle openBoardInterface(uint8_t interfaceIndex);
+    void readBoardInfo(DeviceHandle device, uint8_t interfaceIndex);
+    int kindLookup(uint16_t kind, uint8_t count, uint32_t n, uint8_t* switchNo);
+
+    // Guard order: enumerated, board filed, board active, port valid. Each returns BRD_OK or the
+    // first failing test's code.
+    int checkBoard(uint8_t board) const;
+    int checkActive(uint8_t board) const;
+    int checkPort(uint8_t board, uint8_t port) const;
+
+    // One request on an active board's device.
+    bool request(uint8_t board, uint32_t code, const void* in, uint32_t inLength, void* out,
+                 uint32_t outLength, uint32_t* answered = nullptr);
+
+    BoardSlot& slot(uint8_t board) { return table_.slots[board]; }
+    const BoardSlot& slot(uint8_t board) const { return table_.slots[board]; }
+
+    BoardDriver& driver_;
+    BoardTable table_{};
+    std::atomic<bool> published_{false};  // set once the table has been filled
+    plat::Lock enumerationLock_;          // guards the one-time enumeration
+
+    // Per switch number: the installed event callback (one indivisible pointer-sized entry).
+    std::atomic<UserIsrCallback> userIsrTable_[kMaxBoards]{};
+
+    // Per switch number: the board-side received-frame count throttle.
+    uint32_t rxQueryInterval_[kMaxBoards];
+    uint32_t rxQueryTime_[kMaxBoards]{};
+    uint32_t rxQueryCallTime_[kMaxBoards]{};
+};
+
+}  // namespace tarvik

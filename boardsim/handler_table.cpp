@@ -1,0 +1,14 @@
+#include "requests.h"
+
+namespace boardsim {
+
+const HandlerTable& handlerTable() {
+    static const HandlerTable table = [] {
+        HandlerTable t;
+        registerDiscoveryHandlers(t);
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace boardsim

@@ -1,0 +1,136 @@
+#include "simulated_driver.h"
+
+#include "driver/ioctl_codes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace boardsim {
+
+constexpr size_t kMaxDevices = 16;
+
+SimulatedDriver::SimulatedDriver(const Scenario& scenario) : unobtainable_(scenario.deviceSetUnobtainable) {
+    for (const SimDeviceConfig& d : scenario.devices) addDevice(d);
+}
+
+SimulatedDriver::~SimulatedDriver() = default;
+
+void SimulatedDriver::addDevice(const SimDeviceConfig& device) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    devices_.push_back(Device{device, std::make_unique<SimBoard>(device.board)});
+}
+
+void SimulatedDriver::setDeviceSetUnobtainable(bool unobtainable) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    unobtainable_ = unobtainable;
+}
+
+bool SimulatedDriver::countDevices(uint8_t& count) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    count = 0;
+    if (unobtainable_) return false;
+    count = static_cast<uint8_t>(std::min(devices_.size(), kMaxDevices));
+    return true;
+}
+
+tarvik::DeviceHandle SimulatedDriver::openInterface(uint8_t interfaceIndex) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (unobtainable_ || interfaceIndex >= devices_.size()) return nullptr;
+    if (devices_[interfaceIndex].config.failOpen) return nullptr;
+    ++openHandles_;
+    return new Handle{interfaceIndex};
+}
+
+void SimulatedDriver::close(tarvik::DeviceHandle device) {
+    if (!device) return;
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    --openHandles_;
+    delete static_cast<Handle*>(device);
+}
+
+bool SimulatedDriver::ioctl(tarvik::DeviceHandle device, uint32_t code, const void* in,
+                            uint32_t inLength, void* out, uint32_t outLength, uint32_t* answered) {
+    if (answered) *answered = 0;
+    if (!device) return false;
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    Device& d = devices_[static_cast<Handle*>(device)->device];
+
+    Request request{code, {}, outLength};
+    if (in && inLength) {
+        const auto* bytes = static_cast<const uint8_t*>(in);
+        request.input.assign(bytes, bytes + inLength);
+    }
+    received_.push_back(Received{d.board->switchNo(), request});
+
+    std::optional<Answer> answer;
+    if (code == tarvik::IOCTL_BOARD_GET_INFO && d.config.failInfo) answer = Answer::failed();
+    if (!answer) {
+        auto o = overrides_.find(code);
+        if (o != overrides_.end()) answer = o->second(*d.board, request);
+    }
+    if (!answer) {
+        const HandlerTable& table = handlerTable();
+        auto h = table.find(code);
+        if (h == table.end()) {
+            answer = Answer::failed();
+        } else {
+            HandlerContext ctx{*this, *d.board};
+            answer = h->second(ctx, request);
+        }
+    }
+    if (!answer->ok) return false;
+    const uint32_t n = static_cast<uint32_t>(std::min<size_t>(answer->bytes.size(), outLength));
+    if (n && out) std::memcpy(out, answer->bytes.data(), n);
+    if (answered) *answered = out ? n : 0;
+    return true;
+}
+
+SimBoard* SimulatedDriver::boardBySwitch(uint8_t switchNo) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    for (Device& d : devices_)
+        if (d.board->switchNo() == switchNo) return d.board.get();
+    return nullptr;
+}
+
+void SimulatedDriver::setOverride(uint32_t code, Override override) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    overrides_[code] = std::move(override);
+}
+
+void SimulatedDriver::failRequest(uint32_t code) {
+    setOverride(code, [](SimBoard&, const Request&) { return std::optional<Answer>(Answer::failed()); });
+}
+
+void SimulatedDriver::answerStatus(uint32_t code, uint8_t status) {
+    setOverride(code, [status](SimBoard&, const Request&) {
+        return std::optional<Answer>(Answer::status(status));
+    });
+}
+
+void SimulatedDriver::clearFaults() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    overrides_.clear();
+}
+
+std::vector<SimulatedDriver::Received> SimulatedDriver::received() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return received_;
+}
+
+size_t SimulatedDriver::countReceived(uint32_t code) const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return static_cast<size_t>(std::count_if(received_.begin(), received_.end(),
+                                             [code](const Received& r) { return r.request.code == code; }));
+}
+
+void SimulatedDriver::clearReceived() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    received_.clear();
+}
+
+int SimulatedDriver::openHandles() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return openHandles_;
+}
+
+}  // namespace boardsim

@@ -1,0 +1,81 @@
+// The simulated board behind the driver seam: it answers every request in the forms the board
+// access library sends, for the devices and boards of a scenario. Tests drive it: they inject
+// faults per request code and read what the boards received.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "driver/board_driver.h"
+#include "requests.h"
+#include "scenario.h"
+#include "sim_board.h"
+
+namespace boardsim {
+
+class SimulatedDriver : public tarvik::BoardDriver {
+public:
+    explicit SimulatedDriver(const Scenario& scenario);
+    ~SimulatedDriver() override;
+
+    bool countDevices(uint8_t& count) override;
+    tarvik::DeviceHandle openInterface(uint8_t interfaceIndex) override;
+    bool ioctl(tarvik::DeviceHandle device, uint32_t code, const void* in, uint32_t inLength,
+               void* out, uint32_t outLength, uint32_t* answered) override;
+    void close(tarvik::DeviceHandle device) override;
+
+    // ---- For tests and scenarios ----
+
+    // The board of the n-th device.
+    SimBoard& boardAt(size_t deviceIndex) { return *devices_[deviceIndex].board; }
+    // The first board that reports this switch number; null if none.
+    SimBoard* boardBySwitch(uint8_t switchNo);
+
+    // Devices can appear after the library looked for them.
+    void addDevice(const SimDeviceConfig& device);
+    void setDeviceSetUnobtainable(bool unobtainable);
+
+    // Fault injection. An override sees each request of its code first and may answer it;
+    // returning nullopt lets the board answer as usual.
+    using Override = std::function<std::optional<Answer>(SimBoard& board, const Request& request)>;
+    void setOverride(uint32_t code, Override override);
+    void failRequest(uint32_t code);                  // every request of this code fails
+    void answerStatus(uint32_t code, uint8_t status);  // every request of this code answers status
+    void clearFaults();
+
+    // Every request the boards received, in order.
+    struct Received {
+        uint8_t switchNo;
+        Request request;
+    };
+    std::vector<Received> received() const;
+    size_t countReceived(uint32_t code) const;
+    void clearReceived();
+
+    // Device handles open now (leak checks).
+    int openHandles() const;
+
+    // Serialises requests; scenario code that changes a board from outside a request holds it.
+    std::recursive_mutex& mutex() const { return mutex_; }
+
+private:
+    struct Device {
+        SimDeviceConfig config;
+        std::unique_ptr<SimBoard> board;
+    };
+    struct Handle {
+        size_t device;
+    };
+
+    mutable std::recursive_mutex mutex_;
+    std::vector<Device> devices_;
+    bool unobtainable_ = false;
+    std::map<uint32_t, Override> overrides_;
+    std::vector<Received> received_;
+    int openHandles_ = 0;
+};
+
+}  // namespace boardsim
