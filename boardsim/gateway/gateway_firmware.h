@@ -2,6 +2,11 @@
 // command mailbox, keeps its meter list and the meters' blocks in the port's dual-port RAM, and
 // polls the meters on its CAN bus. Tests drive it through the hooks of PortFirmware and its test
 // controls; both may be used from different threads.
+//
+// It boots at its first hook call: it then writes its list and marks every block idle, so a test
+// that writes dual-port RAM behind its back does so after a first host access. While the automatic
+// response runs, each host access rewrites the listed meters' status bytes (change them with
+// setMeterStatus) and, once per automatic-response time, their readings.
 #pragma once
 
 #include <cstddef>
