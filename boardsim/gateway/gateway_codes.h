@@ -46,6 +46,9 @@ constexpr uint8_t GW_METER_NO_ANSWER = 1;
 // ---- CAN status (reply to the CAN status command) ----------------------------------------------
 constexpr uint8_t GW_CAN_OK = 0;
 constexpr uint8_t GW_CAN_BUS_OFF = 1;  // the default of a broken bus; a test may choose another
+// While its automatic response is stopped the gateway does not poll the bus, so it cannot report
+// the bus healthy.
+constexpr uint8_t GW_CAN_NOT_POLLING = 2;
 
 // ---- Baud codes of the meter bus ---------------------------------------------------------------
 constexpr uint8_t GW_BAUD_125K = 0;

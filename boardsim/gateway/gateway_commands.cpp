@@ -115,6 +115,7 @@ GatewayReplyFrame runCommand(GatewayState& s, const std::vector<uint8_t>& comman
                    static_cast<uint8_t>(t >> 24)});
     }
     case GW_CMD_GET_CAN_STATUS:
+        if (s.bus.canStatus() == GW_CAN_OK && !s.autoRespRunning) return ok({GW_CAN_NOT_POLLING});
         return ok({s.bus.canStatus()});
     case GW_CMD_START_AUTO_RESP:
         s.autoRespRunning = true;

@@ -74,7 +74,7 @@ TEST_F(GatewayTest, CommandsWithoutPayloadIgnoreTheirLengthField) {
     EXPECT_FALSE(gw->autoResponseRunning());
     const auto reply = transactRaw({0x40, 0x08, 0x00, 0x21, 0x05, 0x00});
     ASSERT_TRUE(reply);
-    EXPECT_EQ(*reply, (std::vector<uint8_t>{'$', 8, 0, '!', 1, 0, GW_CAN_OK}));
+    EXPECT_EQ(*reply, (std::vector<uint8_t>{'$', 8, 0, '!', 1, 0, GW_CAN_NOT_POLLING}));
 }
 
 }  // namespace

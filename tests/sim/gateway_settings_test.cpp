@@ -98,5 +98,12 @@ TEST_F(GatewayTest, BrokenCanBusSilencesEveryMeter) {
     EXPECT_EQ(status(0), GW_METER_OK);
 }
 
+TEST_F(GatewayTest, StoppedAutomaticResponseCannotReportTheBusHealthy) {
+    EXPECT_EQ(resultOf(GW_CMD_STOP_AUTO_RESP), 0);
+    EXPECT_EQ(transact(GW_CMD_GET_CAN_STATUS).payload, std::vector<uint8_t>{GW_CAN_NOT_POLLING});
+    EXPECT_EQ(resultOf(GW_CMD_START_AUTO_RESP), 0);
+    EXPECT_EQ(transact(GW_CMD_GET_CAN_STATUS).payload, std::vector<uint8_t>{GW_CAN_OK});
+}
+
 }  // namespace
 }  // namespace simtest
