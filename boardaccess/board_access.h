@@ -21,7 +21,9 @@ inline uint16_t argWord(uint32_t v) { return static_cast<uint16_t>(v & 0xFFFFu);
 class BoardAccess {
 public:
     explicit BoardAccess(BoardDriver& driver);
-    ~BoardAccess() = default;
+    // Ends the event threads of boards still active and closes their events and devices, without
+    // a request to the driver.
+    ~BoardAccess();
     BoardAccess(const BoardAccess&) = delete;
     BoardAccess& operator=(const BoardAccess&) = delete;
 
@@ -38,8 +40,20 @@ public:
                     uint32_t* out5, uint32_t* out6);
     int getCardPortNum(uint32_t board, uint8_t* ports);
 
+    // ---- Activation and close (activation.cpp) ----
+    int activeBoard(uint32_t board);
+    int closeBoard(uint32_t board);
+    int boardIsActive(uint32_t board);
+
+    // ---- Event callback and debug monitor (event_thread.cpp) ----
+    int installUserISR(uint32_t board, UserIsrCallback fn);
+    int removeUserISR(uint32_t board);
+    int inttForDebugMonitor(uint32_t value);
+
     // Read-only view for tests and diagnostics.
     const BoardTable& table() const { return table_; }
+    // Event threads of all library objects that have not ended yet (leak checks).
+    static int runningEventThreads();
 
 private:
     // ---- Discovery and guard (discovery.cpp, guard.cpp) ----
@@ -55,6 +69,22 @@ private:
     int checkActive(uint8_t board) const;
     int checkPort(uint8_t board, uint8_t port) const;
 
+    // ---- Activation and close (activation.cpp) ----
+    int queryInUse(uint8_t board);   // the in-use byte, or BRD_ERR_TIMEOUT
+    int linkBoard(uint8_t board);    // BRD_OK or BRD_ERR_ACCESS
+    int unlinkBoard(uint8_t board);  // BRD_OK, BRD_ERR_ACCESS or the link-off status
+    bool createBoardEvents(uint8_t board);
+    void releaseBoard(uint8_t board);  // closes the events and the device, clears `active`
+
+    // ---- Event thread (event_thread.cpp) ----
+    struct EventThread;
+    void startEventThread(uint8_t board);
+    void endEventThread(uint8_t board);
+    static void eventThreadEntry(void* context);
+    void runEventThread(EventThread& thread);
+    void deliverEventBytes(EventThread& thread);
+    void forwardDebugData(EventThread& thread);
+
     // One request on an active board's device.
     bool request(uint8_t board, uint32_t code, const void* in, uint32_t inLength, void* out,
                  uint32_t outLength, uint32_t* answered = nullptr);
@@ -69,6 +99,8 @@ private:
 
     // Per switch number: the installed event callback (one indivisible pointer-sized entry).
     std::atomic<UserIsrCallback> userIsrTable_[kMaxBoards]{};
+    // Per switch number: the running event thread's own state, while the board is active.
+    EventThread* eventThreads_[kMaxBoards]{};
 
     // Per switch number: the board-side received-frame count throttle.
     uint32_t rxQueryInterval_[kMaxBoards];
