@@ -117,6 +117,49 @@ int TARVIK_API Tarvik_RemoveUserISR(unsigned int board);
 /* Does nothing; always 0. */
 int TARVIK_API Tarvik_InttForDebugMonitor(uint32_t value);
 
+/* ---- Dual-port RAM ----
+ * Each port of an active board has a 7000-byte window (offsets 0..6999, little-endian values).
+ * Every access must lie inside it, else BRD_ERR_RANGE; a block of length 0 is sent and copies
+ * nothing. Results: BRD_OK, a guard code (BRD_ERR_NO_DEVICE, BRD_ERR_NO_SUCH_BOARD, BRD_ERR_ACCESS
+ * for a board not active, BRD_ERR_BAD_PORT), BRD_ERR_RANGE, or BRD_ERR_ACCESS when the driver
+ * request fails. A read whose request fails or is answered with fewer bytes than asked leaves
+ * *value and dst untouched and returns BRD_ERR_ACCESS.
+ * Tarvik_DPRAMInttToTarvik raises interrupt `code` (0..223) on the board and returns its status. */
+int TARVIK_API Tarvik_DPRAMInttToTarvik(unsigned int board, unsigned int port, unsigned int code);
+int TARVIK_API Tarvik_DPRAMReadByte(unsigned int board, unsigned int port, unsigned int offset,
+                                    uint8_t* value);
+int TARVIK_API Tarvik_DPRAMReadWord(unsigned int board, unsigned int port, unsigned int offset,
+                                    uint16_t* value);
+int TARVIK_API Tarvik_DPRAMReadDword(unsigned int board, unsigned int port, unsigned int offset,
+                                     uint32_t* value);
+int TARVIK_API Tarvik_DPRAMReadMultiByte(unsigned int board, unsigned int port, unsigned int offset,
+                                         uint8_t* dst, unsigned int length);
+int TARVIK_API Tarvik_DPRAMWriteByte(unsigned int board, unsigned int port, unsigned int offset,
+                                     unsigned int value);
+int TARVIK_API Tarvik_DPRAMWriteWord(unsigned int board, unsigned int port, unsigned int offset,
+                                     unsigned int value);
+int TARVIK_API Tarvik_DPRAMWriteDword(unsigned int board, unsigned int port, unsigned int offset,
+                                      uint32_t value);
+int TARVIK_API Tarvik_DPRAMWriteMultiByte(unsigned int board, unsigned int port, unsigned int offset,
+                                          const uint8_t* src, unsigned int length);
+int TARVIK_API Tarvik_DPRAMMemset(unsigned int board, unsigned int port, unsigned int offset,
+                                  unsigned int fill, unsigned int length);
+
+/* ---- Command mailbox ----
+ * Tarvik_SendCmd hands 1..512 command bytes to the port's firmware (else BRD_ERR_RANGE);
+ * BRD_ERR_ACCESS when the driver request fails.
+ * Tarvik_ReceiveCmd takes the next reply, if any, into dst (room for 512 bytes) and its length
+ * into *length, without waiting: BRD_OK when a reply was taken (also an empty one); the mailbox's
+ * status (21: no message waiting) with *length 0 when none was; BRD_ERR_ACCESS when the request
+ * fails, or when the driver answers not even a status byte (then *length is 0). Only the bytes
+ * the driver answered are copied.
+ * Tarvik_ClearReceiveCmd does nothing and returns BRD_OK. */
+int TARVIK_API Tarvik_SendCmd(unsigned int board, unsigned int port, const uint8_t* src,
+                              unsigned int length);
+int TARVIK_API Tarvik_ReceiveCmd(unsigned int board, unsigned int port, uint8_t* dst,
+                                 uint16_t* length);
+int TARVIK_API Tarvik_ClearReceiveCmd(unsigned int board, unsigned int port);
+
 #ifdef __cplusplus
 }
 #endif

@@ -50,6 +50,24 @@ public:
     int removeUserISR(uint32_t board);
     int inttForDebugMonitor(uint32_t value);
 
+    // ---- Dual-port RAM (dpram.cpp) ----
+    int dpramInttToTarvik(uint32_t board, uint32_t port, uint32_t code);
+    int dpramReadByte(uint32_t board, uint32_t port, uint32_t offset, uint8_t* value);
+    int dpramReadWord(uint32_t board, uint32_t port, uint32_t offset, uint16_t* value);
+    int dpramReadDword(uint32_t board, uint32_t port, uint32_t offset, uint32_t* value);
+    int dpramReadMultiByte(uint32_t board, uint32_t port, uint32_t offset, uint8_t* dst, uint32_t length);
+    int dpramWriteByte(uint32_t board, uint32_t port, uint32_t offset, uint32_t value);
+    int dpramWriteWord(uint32_t board, uint32_t port, uint32_t offset, uint32_t value);
+    int dpramWriteDword(uint32_t board, uint32_t port, uint32_t offset, uint32_t value);
+    int dpramWriteMultiByte(uint32_t board, uint32_t port, uint32_t offset, const uint8_t* src,
+                            uint32_t length);
+    int dpramMemset(uint32_t board, uint32_t port, uint32_t offset, uint32_t fill, uint32_t length);
+
+    // ---- Command mailbox (mailbox.cpp) ----
+    int sendCmd(uint32_t board, uint32_t port, const uint8_t* src, uint32_t length);
+    int receiveCmd(uint32_t board, uint32_t port, uint8_t* dst, uint16_t* length);
+    int clearReceiveCmd(uint32_t board, uint32_t port);
+
     // Read-only view for tests and diagnostics.
     const BoardTable& table() const { return table_; }
     // Event threads of all library objects that have not ended yet (leak checks).
@@ -84,6 +102,13 @@ private:
     void runEventThread(EventThread& thread);
     void deliverEventBytes(EventThread& thread);
     void forwardDebugData(EventThread& thread);
+
+    // ---- Dual-port RAM (dpram.cpp) ----
+    int dpramReadValue(uint8_t board, uint8_t port, uint16_t offset, uint32_t width, uint8_t* answer);
+    int dpramWriteValue(uint8_t board, uint8_t port, uint16_t offset, uint32_t width, uint32_t value);
+    // A block write carries src's bytes, or length copies of fill when src is null.
+    int dpramWriteBlock(uint8_t board, uint8_t port, uint16_t offset, const uint8_t* src, uint8_t fill,
+                        uint16_t length);
 
     // One request on an active board's device.
     bool request(uint8_t board, uint32_t code, const void* in, uint32_t inLength, void* out,

@@ -7,6 +7,8 @@ const HandlerTable& handlerTable() {
         HandlerTable t;
         registerDiscoveryHandlers(t);
         registerActivationHandlers(t);
+        registerDpramHandlers(t);
+        registerMailboxHandlers(t);
         return t;
     }();
     return table;

@@ -37,6 +37,8 @@ using HandlerTable = std::map<uint32_t, Handler>;
 // One registration function per request family.
 void registerDiscoveryHandlers(HandlerTable& table);
 void registerActivationHandlers(HandlerTable& table);
+void registerDpramHandlers(HandlerTable& table);
+void registerMailboxHandlers(HandlerTable& table);
 
 // All handlers of the simulated board.
 const HandlerTable& handlerTable();
