@@ -188,6 +188,7 @@ TEST_F(EventThread, RemoveSendsItsRequestWithOrWithoutACallback) {
     driver.queueStatus(IOCTL_BOARD_REMOVE_ISR, 0x33);
     EXPECT_EQ(lib.removeUserISR(kSwitch), BRD_OK);
     deliver({2});
+    drain();
     ASSERT_EQ(lib.installUserISR(kSwitch, boardtest::callbackA), BRD_OK);
     deliver({3});
     ASSERT_TRUE(recorderA().waitFor(2));
@@ -270,7 +271,9 @@ TEST_F(EventThread, CloseWaitsForARunningCallback) {
     gate.open();
     closer.join();
     EXPECT_TRUE(doneWhenCloseReturned.load());
-    EXPECT_EQ(recorderA().bytes(), std::vector<unsigned>{1});  // the rest of the fetch is dropped
+    // Byte 2 is delivered only if the callback returned before close asked the thread to stop.
+    EXPECT_EQ(recorderA().bytes().front(), 1u);
+    EXPECT_LE(recorderA().size(), 2u);
     expectNothingOpen();
 }
 
