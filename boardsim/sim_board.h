@@ -67,6 +67,16 @@ struct SimBoardState {
     bool loaderRunning = false;
     bool clockSet = false;
     uint8_t clock[16] = {};                 // the last date and time set, as sent
+
+    // The activation is over: the board is free, and events not yet fetched are dropped.
+    void endActivation() {
+        activatedBy = nullptr;
+        linked = false;
+        closing = false;
+        isrInstalled = false;
+        eventBytes.clear();
+        debugData.clear();
+    }
 };
 
 class SimBoard {
