@@ -14,7 +14,7 @@ using boardtest::recorderA;
 namespace {
 
 constexpr uint8_t kSwitch = 4;
-constexpr int kRounds = 40;
+constexpr int kRounds = 100;
 constexpr size_t kStrictBytes = 3000;
 
 // Feeds the board event bytes numbered from `next`, alternating the two events, until stopped
