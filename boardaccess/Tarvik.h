@@ -23,8 +23,10 @@
 
 #if defined(_WIN32)
 #define TARVIK_API __stdcall
+#define TARVIK_CALLBACK __cdecl
 #else
 #define TARVIK_API
+#define TARVIK_CALLBACK
 #endif
 
 #ifdef __cplusplus
@@ -72,7 +74,7 @@ typedef struct FirmwareDescriptor {
 } FirmwareDescriptor;
 
 /* Called on the board's event thread once per event byte, cdecl; the result is ignored. */
-typedef int (*UserIsrCallback)(unsigned int switchNo, unsigned int eventByte);
+typedef int(TARVIK_CALLBACK* UserIsrCallback)(unsigned int switchNo, unsigned int eventByte);
 
 /* ---- Discovery (no activation needed) ---- */
 int TARVIK_API Tarvik_GetDllVersion(void);
@@ -86,6 +88,34 @@ int TARVIK_API Tarvik_GetQuendalBoardSwitchNo(unsigned int n, uint8_t* switchNo)
 int TARVIK_API Tarvik_GetBoardInf(unsigned int board, uint32_t* out1, uint32_t* out2,
                                   uint32_t* out3, uint32_t* out4, uint32_t* out5, uint32_t* out6);
 int TARVIK_API Tarvik_GetCardPortNum(unsigned int board, uint8_t* ports);
+
+/* ---- Activation and event delivery ----
+ * Tarvik_ActiveBoard opens the board's device, creates its named events "TarvikEvent%02x",
+ * "TarvikUserI%02x" and "TarvikDebug%02x" (switch number in lower-case hex) and starts the board's
+ * event thread; activating an active board changes nothing and returns BRD_OK. On failure nothing
+ * of the board is left open. Tarvik_CloseBoard ends the event thread (after a callback call under
+ * way has returned) and closes the events and the device; when it fails the board stays active and
+ * close may be called again.
+ *
+ * The callback runs on the board's event thread, once per event byte, with the switch number.
+ * From inside it:
+ *  - Tarvik_RemoveUserISR works as anywhere; the callback is not called again after it returns.
+ *    Called on another thread, remove does not wait for a callback call under way: that call runs
+ *    to its end, and the callback is not called for later bytes.
+ *  - Tarvik_CloseBoard of the callback's own board closes the board as usual but cannot wait for
+ *    its own thread: the thread ends as soon as the callback returns, and the event bytes of the
+ *    same fetch that were not yet delivered are dropped.
+ * Event bytes not yet delivered when a board is closed are dropped.
+ *
+ * Tarvik_BoardIsActive: 1 when the board is active in this process, else the driver's in-use byte
+ * (0 = not in use); BRD_ERR_TIMEOUT when the query fails; 0 when no device is found. */
+int TARVIK_API Tarvik_ActiveBoard(unsigned int board);
+int TARVIK_API Tarvik_CloseBoard(unsigned int board);
+int TARVIK_API Tarvik_BoardIsActive(unsigned int board);
+int TARVIK_API Tarvik_InstallUserISR(unsigned int board, UserIsrCallback fn);
+int TARVIK_API Tarvik_RemoveUserISR(unsigned int board);
+/* Does nothing; always 0. */
+int TARVIK_API Tarvik_InttForDebugMonitor(uint32_t value);
 
 /* ---- CAN frames, receive count and cyclic transmission ----
  * mode: 0 standard frame (11-bit id), else extended (29-bit id); rtr: 0 data frame, else remote;

@@ -23,7 +23,9 @@ inline uint16_t argWord(uint32_t v) { return static_cast<uint16_t>(v & 0xFFFFu);
 class BoardAccess {
 public:
     explicit BoardAccess(BoardDriver& driver);
-    ~BoardAccess() = default;
+    // Ends the event threads of boards still active and closes their events and devices, without
+    // a request to the driver.
+    ~BoardAccess();
     BoardAccess(const BoardAccess&) = delete;
     BoardAccess& operator=(const BoardAccess&) = delete;
 
@@ -39,6 +41,16 @@ public:
     int getBoardInf(uint32_t board, uint32_t* out1, uint32_t* out2, uint32_t* out3, uint32_t* out4,
                     uint32_t* out5, uint32_t* out6);
     int getCardPortNum(uint32_t board, uint8_t* ports);
+
+    // ---- Activation and close (activation.cpp) ----
+    int activeBoard(uint32_t board);
+    int closeBoard(uint32_t board);
+    int boardIsActive(uint32_t board);
+
+    // ---- Event callback and debug monitor (event_thread.cpp) ----
+    int installUserISR(uint32_t board, UserIsrCallback fn);
+    int removeUserISR(uint32_t board);
+    int inttForDebugMonitor(uint32_t value);
 
     // ---- CAN frames and receive count (can_frames.cpp, rx_count.cpp) ----
     uint8_t rxMsgCount(uint32_t board, uint32_t port);
@@ -84,6 +96,8 @@ public:
 
     // Read-only view for tests and diagnostics.
     const BoardTable& table() const { return table_; }
+    // Event threads of all library objects that have not ended yet (leak checks).
+    static int runningEventThreads();
 
 private:
     // ---- Discovery and guard (discovery.cpp, guard.cpp) ----
@@ -98,6 +112,22 @@ private:
     int checkBoard(uint8_t board) const;
     int checkActive(uint8_t board) const;
     int checkPort(uint8_t board, uint8_t port) const;
+
+    // ---- Activation and close (activation.cpp) ----
+    int queryInUse(uint8_t board);   // the in-use byte, or BRD_ERR_TIMEOUT
+    int linkBoard(uint8_t board);    // BRD_OK or BRD_ERR_ACCESS
+    int unlinkBoard(uint8_t board);  // BRD_OK, BRD_ERR_ACCESS or the link-off status
+    bool createBoardEvents(uint8_t board);
+    void releaseBoard(uint8_t board);  // closes the events and the device, clears `active`
+
+    // ---- Event thread (event_thread.cpp) ----
+    struct EventThread;
+    void startEventThread(uint8_t board);
+    void endEventThread(uint8_t board);
+    static void eventThreadEntry(void* context);
+    void runEventThread(EventThread& thread);
+    void deliverEventBytes(EventThread& thread);
+    void forwardDebugData(EventThread& thread);
 
     // ---- CAN frames, receive count, cyclic transmission ----
     // The port's `pendingRx`; null for ports above 4, which keep none.
@@ -133,6 +163,8 @@ private:
 
     // Per switch number: the installed event callback (one indivisible pointer-sized entry).
     std::atomic<UserIsrCallback> userIsrTable_[kMaxBoards]{};
+    // Per switch number: the running event thread's own state, while the board is active.
+    EventThread* eventThreads_[kMaxBoards]{};
 
     // Per switch number: the board-side received-frame count throttle.
     uint32_t rxQueryInterval_[kMaxBoards];

@@ -4,8 +4,10 @@
 #include "driver/default_driver.h"
 
 namespace {
+// Never destroyed: the library releases nothing when it is unloaded, and its caller has closed
+// every board it activated by then.
 tarvik::BoardAccess& lib() {
-    static tarvik::BoardAccess instance(tarvik::defaultBoardDriver());
+    static tarvik::BoardAccess& instance = *new tarvik::BoardAccess(tarvik::defaultBoardDriver());
     return instance;
 }
 }  // namespace
@@ -33,6 +35,17 @@ int TARVIK_API Tarvik_GetBoardInf(unsigned int board, uint32_t* out1, uint32_t* 
 int TARVIK_API Tarvik_GetCardPortNum(unsigned int board, uint8_t* ports) {
     return lib().getCardPortNum(board, ports);
 }
+
+
+// Activation and event delivery
+int TARVIK_API Tarvik_ActiveBoard(unsigned int board) { return lib().activeBoard(board); }
+int TARVIK_API Tarvik_CloseBoard(unsigned int board) { return lib().closeBoard(board); }
+int TARVIK_API Tarvik_BoardIsActive(unsigned int board) { return lib().boardIsActive(board); }
+int TARVIK_API Tarvik_InstallUserISR(unsigned int board, UserIsrCallback fn) {
+    return lib().installUserISR(board, fn);
+}
+int TARVIK_API Tarvik_RemoveUserISR(unsigned int board) { return lib().removeUserISR(board); }
+int TARVIK_API Tarvik_InttForDebugMonitor(uint32_t value) { return lib().inttForDebugMonitor(value); }
 
 // ---- CAN frames, receive count and cyclic transmission ----
 uint8_t TARVIK_API Tarvik_RxMsgCount(unsigned int board, unsigned int port) {

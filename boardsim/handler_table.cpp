@@ -6,6 +6,7 @@ const HandlerTable& handlerTable() {
     static const HandlerTable table = [] {
         HandlerTable t;
         registerDiscoveryHandlers(t);
+        registerActivationHandlers(t);
         return t;
     }();
     return table;
