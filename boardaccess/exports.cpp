@@ -36,7 +36,6 @@ int TARVIK_API Tarvik_GetCardPortNum(unsigned int board, uint8_t* ports) {
     return lib().getCardPortNum(board, ports);
 }
 
-
 // Activation and event delivery
 int TARVIK_API Tarvik_ActiveBoard(unsigned int board) { return lib().activeBoard(board); }
 int TARVIK_API Tarvik_CloseBoard(unsigned int board) { return lib().closeBoard(board); }

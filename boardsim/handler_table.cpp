@@ -7,6 +7,10 @@ const HandlerTable& handlerTable() {
         HandlerTable t;
         registerDiscoveryHandlers(t);
         registerActivationHandlers(t);
+        registerCanHandlers(t);
+        registerLoaderHandlers(t);
+        registerConfigHandlers(t);
+        registerSharedPollHandlers(t);
         return t;
     }();
     return table;

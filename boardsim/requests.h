@@ -37,6 +37,13 @@ using HandlerTable = std::map<uint32_t, Handler>;
 // One registration function per request family.
 void registerDiscoveryHandlers(HandlerTable& table);
 void registerActivationHandlers(HandlerTable& table);
+void registerCanHandlers(HandlerTable& table);
+void registerLoaderHandlers(HandlerTable& table);
+void registerConfigHandlers(HandlerTable& table);
+// IOCTL_BOARD_POLL_STEP and IOCTL_BOARD_POLL_COMPLETION, which several families share.
+void registerSharedPollHandlers(HandlerTable& table);
+// The step poll dispatches on its step number to the handler registered under this key.
+constexpr uint32_t stepKey(uint8_t step) { return 0x80000000u | step; }
 
 // All handlers of the simulated board.
 const HandlerTable& handlerTable();

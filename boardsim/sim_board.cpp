@@ -2,7 +2,8 @@
 
 namespace boardsim {
 
-SimBoard::SimBoard(const SimBoardConfig& config) : config_(config), ports_(config.portCount) {}
+SimBoard::SimBoard(const SimBoardConfig& config)
+    : loader(config.typeCode), config_(config), ports_(config.portCount) {}
 
 SimPort* SimBoard::port(uint8_t number) {
     if (number == 0 || number > ports_.size()) return nullptr;
