@@ -117,6 +117,77 @@ int TARVIK_API Tarvik_RemoveUserISR(unsigned int board);
 /* Does nothing; always 0. */
 int TARVIK_API Tarvik_InttForDebugMonitor(uint32_t value);
 
+/* ---- Dual-port RAM ----
+ * Each port of an active board has a 7000-byte window (offsets 0..6999, little-endian values).
+ * Every access must lie inside it, else BRD_ERR_RANGE; a block of length 0 is sent and copies
+ * nothing. Results: BRD_OK, a guard code (BRD_ERR_NO_DEVICE, BRD_ERR_NO_SUCH_BOARD, BRD_ERR_ACCESS
+ * for a board not active, BRD_ERR_BAD_PORT), BRD_ERR_RANGE, or BRD_ERR_ACCESS when the driver
+ * request fails. A read whose request fails or is answered with fewer bytes than asked leaves
+ * *value and dst untouched and returns BRD_ERR_ACCESS.
+ * Tarvik_DPRAMInttToTarvik raises interrupt `code` (0..223) on the board and returns its status. */
+int TARVIK_API Tarvik_DPRAMInttToTarvik(unsigned int board, unsigned int port, unsigned int code);
+int TARVIK_API Tarvik_DPRAMReadByte(unsigned int board, unsigned int port, unsigned int offset,
+                                    uint8_t* value);
+int TARVIK_API Tarvik_DPRAMReadWord(unsigned int board, unsigned int port, unsigned int offset,
+                                    uint16_t* value);
+int TARVIK_API Tarvik_DPRAMReadDword(unsigned int board, unsigned int port, unsigned int offset,
+                                     uint32_t* value);
+int TARVIK_API Tarvik_DPRAMReadMultiByte(unsigned int board, unsigned int port, unsigned int offset,
+                                         uint8_t* dst, unsigned int length);
+int TARVIK_API Tarvik_DPRAMWriteByte(unsigned int board, unsigned int port, unsigned int offset,
+                                     unsigned int value);
+int TARVIK_API Tarvik_DPRAMWriteWord(unsigned int board, unsigned int port, unsigned int offset,
+                                     unsigned int value);
+int TARVIK_API Tarvik_DPRAMWriteDword(unsigned int board, unsigned int port, unsigned int offset,
+                                      uint32_t value);
+int TARVIK_API Tarvik_DPRAMWriteMultiByte(unsigned int board, unsigned int port, unsigned int offset,
+                                          const uint8_t* src, unsigned int length);
+int TARVIK_API Tarvik_DPRAMMemset(unsigned int board, unsigned int port, unsigned int offset,
+                                  unsigned int fill, unsigned int length);
+
+/* ---- Command mailbox ----
+ * Tarvik_SendCmd hands 1..512 command bytes to the port's firmware (else BRD_ERR_RANGE);
+ * BRD_ERR_ACCESS when the driver request fails.
+ * Tarvik_ReceiveCmd takes the next reply, if any, into dst (room for 512 bytes) and its length
+ * into *length, without waiting: BRD_OK when a reply was taken (also an empty one); the mailbox's
+ * status (21: no message waiting) with *length 0 when none was; BRD_ERR_ACCESS when the request
+ * fails, or when the driver answers not even a status byte (then *length is 0). Only the bytes
+ * the driver answered are copied.
+ * Tarvik_ClearReceiveCmd does nothing and returns BRD_OK. */
+int TARVIK_API Tarvik_SendCmd(unsigned int board, unsigned int port, const uint8_t* src,
+                              unsigned int length);
+int TARVIK_API Tarvik_ReceiveCmd(unsigned int board, unsigned int port, uint8_t* dst,
+                                 uint16_t* length);
+int TARVIK_API Tarvik_ClearReceiveCmd(unsigned int board, unsigned int port);
+
+/* ---- Port state and reset commands ----
+ * Each sends a request and polls the board until it is done, blocking the caller for the pauses
+ * between polls. Results: BRD_OK, a guard code, BRD_ERR_ACCESS when a driver request fails,
+ * BRD_ERR_TIMEOUT or BRD_ERR_NOT_READY when the board does not finish, or a board status passed
+ * on unchanged. Issue one command at a time per board.
+ * Tarvik_AdjustDateTime sets the board clock to the local time (up to about 200 ms).
+ * Tarvik_SetSystemMsg passes a system message value to a port (up to about 100 ms).
+ * Tarvik_IsTxTimeout writes the port's transmit time-out state; 0xFF when it returns an error.
+ * Tarvik_Reset resets a port; Tarvik_Init starts the port's initialisation, waits for the board's
+ * application firmware and then resets the port's hardware (up to about 11.2 s);
+ * Tarvik_HardwareReset resets the port's hardware (up to about 11 s).
+ * Tarvik_Check186Mode writes 1 when the board's application firmware answers, 0 when its boot
+ * loader does; BRD_ERR_NOT_READY when neither does (about 200 ms).
+ * Tarvik_Status writes the port's status byte.
+ * Tarvik_ClearBufferStatus, Tarvik_ClearSoftBuffer (which clears the buffer status too) and
+ * Tarvik_ClearDataOverrun clear the port's receive buffers' state. */
+int TARVIK_API Tarvik_AdjustDateTime(unsigned int board);
+int TARVIK_API Tarvik_SetSystemMsg(unsigned int board, unsigned int port, unsigned int value);
+int TARVIK_API Tarvik_IsTxTimeout(unsigned int board, unsigned int port, uint8_t* state);
+int TARVIK_API Tarvik_Reset(unsigned int board, unsigned int port);
+int TARVIK_API Tarvik_Init(unsigned int board, unsigned int port);
+int TARVIK_API Tarvik_HardwareReset(unsigned int board, unsigned int port);
+int TARVIK_API Tarvik_Check186Mode(unsigned int board, uint8_t* mode);
+int TARVIK_API Tarvik_Status(unsigned int board, unsigned int port, uint8_t* status);
+int TARVIK_API Tarvik_ClearBufferStatus(unsigned int board, unsigned int port);
+int TARVIK_API Tarvik_ClearSoftBuffer(unsigned int board, unsigned int port);
+int TARVIK_API Tarvik_ClearDataOverrun(unsigned int board, unsigned int port);
+
 /* ---- CAN frames, receive count and cyclic transmission ----
  * mode: 0 standard frame (11-bit id), else extended (29-bit id); rtr: 0 data frame, else remote;
  * dlc above 8 counts as 8. Identifier bits that do not fit the frame's kind are not sent.

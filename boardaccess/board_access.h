@@ -52,6 +52,37 @@ public:
     int removeUserISR(uint32_t board);
     int inttForDebugMonitor(uint32_t value);
 
+    // ---- Dual-port RAM (dpram.cpp) ----
+    int dpramInttToTarvik(uint32_t board, uint32_t port, uint32_t code);
+    int dpramReadByte(uint32_t board, uint32_t port, uint32_t offset, uint8_t* value);
+    int dpramReadWord(uint32_t board, uint32_t port, uint32_t offset, uint16_t* value);
+    int dpramReadDword(uint32_t board, uint32_t port, uint32_t offset, uint32_t* value);
+    int dpramReadMultiByte(uint32_t board, uint32_t port, uint32_t offset, uint8_t* dst, uint32_t length);
+    int dpramWriteByte(uint32_t board, uint32_t port, uint32_t offset, uint32_t value);
+    int dpramWriteWord(uint32_t board, uint32_t port, uint32_t offset, uint32_t value);
+    int dpramWriteDword(uint32_t board, uint32_t port, uint32_t offset, uint32_t value);
+    int dpramWriteMultiByte(uint32_t board, uint32_t port, uint32_t offset, const uint8_t* src,
+                            uint32_t length);
+    int dpramMemset(uint32_t board, uint32_t port, uint32_t offset, uint32_t fill, uint32_t length);
+
+    // ---- Command mailbox (mailbox.cpp) ----
+    int sendCmd(uint32_t board, uint32_t port, const uint8_t* src, uint32_t length);
+    int receiveCmd(uint32_t board, uint32_t port, uint8_t* dst, uint16_t* length);
+    int clearReceiveCmd(uint32_t board, uint32_t port);
+
+    // ---- Port state and reset commands (port_commands.cpp) ----
+    int adjustDateTime(uint32_t board);
+    int setSystemMsg(uint32_t board, uint32_t port, uint32_t value);
+    int isTxTimeout(uint32_t board, uint32_t port, uint8_t* state);
+    int resetPort(uint32_t board, uint32_t port);       // Tarvik_Reset
+    int initPort(uint32_t board, uint32_t port);        // Tarvik_Init
+    int hardwareReset(uint32_t board, uint32_t port);
+    int check186Mode(uint32_t board, uint8_t* mode);
+    int portStatus(uint32_t board, uint32_t port, uint8_t* status);  // Tarvik_Status
+    int clearBufferStatus(uint32_t board, uint32_t port);
+    int clearSoftBuffer(uint32_t board, uint32_t port);
+    int clearDataOverrun(uint32_t board, uint32_t port);
+
     // ---- CAN frames and receive count (can_frames.cpp, rx_count.cpp) ----
     uint8_t rxMsgCount(uint32_t board, uint32_t port);
     int receiveMsg(uint32_t board, uint32_t port, CanMsg* msg);
@@ -128,6 +159,22 @@ private:
     void runEventThread(EventThread& thread);
     void deliverEventBytes(EventThread& thread);
     void forwardDebugData(EventThread& thread);
+
+    // ---- Dual-port RAM (dpram.cpp) ----
+    int dpramReadValue(uint8_t board, uint8_t port, uint16_t offset, uint32_t width, uint8_t* answer);
+    int dpramWriteValue(uint8_t board, uint8_t port, uint16_t offset, uint32_t width, uint32_t value);
+    // A block write carries src's bytes, or length copies of fill when src is null.
+    int dpramWriteBlock(uint8_t board, uint8_t port, uint16_t offset, const uint8_t* src, uint8_t fill,
+                        uint16_t length);
+
+    // ---- Port state and reset commands (port_commands.cpp) ----
+    // A request whose one-byte answer is not looked at.
+    bool sendIgnoringAnswer(uint8_t board, uint32_t code, const void* in, uint32_t inLength);
+    // A request answered with one status byte (0 when none is answered).
+    bool readStatus(uint8_t board, uint32_t code, const void* in, uint32_t inLength, uint8_t& status);
+    void zeroPendingRx(uint8_t board, uint8_t port);
+    // Start a clearing of the port's buffers and poll until it is done.
+    int clearBuffer(uint8_t board, uint8_t port, uint32_t start, uint32_t poll);
 
     // ---- CAN frames, receive count, cyclic transmission ----
     // The port's `pendingRx`; null for ports above 4, which keep none.

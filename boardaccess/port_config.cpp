@@ -41,8 +41,7 @@ int BoardAccess::configWithoutStruct(uint32_t boardArg, uint32_t portArg, uint32
     };
     if (int rc = runPoll(kAckPoll, pollWith(IOCTL_BOARD_POLL_CONFIG_ACK))) return rc;
     const int rc = runPoll(kDonePoll, pollWith(IOCTL_BOARD_POLL_CONFIG_DONE));
-    if (rc == BRD_OK)
-        if (uint8_t* pending = pendingRx(board, port)) *pending = 0;
+    if (rc == BRD_OK) zeroPendingRx(board, port);
     return rc;
 }
 

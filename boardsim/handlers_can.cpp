@@ -151,6 +151,10 @@ void registerCanHandlers(HandlerTable& table) {
         if (!port) return Answer::failed();
         return bytes({port->can.addCyclic.answer(), port->can.addCyclicIndex});
     };
+    table[completionKey(DONE_CMD_CYCLIC_TX.command, DONE_CMD_CYCLIC_TX.subCode)] =
+        [](HandlerContext& ctx, const Request&) {
+            return Answer::status(ctx.board.completions.answer(DONE_CMD_CYCLIC_TX));
+        };
     for (uint32_t code : {IOCTL_BOARD_DELETE_CYCLIC_TX, IOCTL_BOARD_ENABLE_CYCLIC_TX,
                           IOCTL_BOARD_DISABLE_CYCLIC_TX}) {
         table[code] = [code](HandlerContext& ctx, const Request& r) {

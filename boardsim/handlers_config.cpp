@@ -80,6 +80,11 @@ void registerConfigHandlers(HandlerTable& table) {
         ctx.board.completions.start(DONE_CMD_CONTROLLER_ON_OFF, STATUS_DONE);
         return Answer::status(0);
     };
+    for (CompletionPollRequest pair : {DONE_CMD_CONTROLLER_CONFIG, DONE_CMD_CONTROLLER_ON_OFF}) {
+        table[completionKey(pair.command, pair.subCode)] = [pair](HandlerContext& ctx, const Request&) {
+            return Answer::status(ctx.board.completions.answer(pair));
+        };
+    }
     table[IOCTL_BOARD_START_BYTE_READ] = [](HandlerContext& ctx, const Request& r) {
         SimPort* port = portOf(ctx, r, 2);
         if (!port) return Answer::failed();

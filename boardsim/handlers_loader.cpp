@@ -18,6 +18,14 @@ using namespace tarvik;
 
 Answer ignoredByte() { return Answer::status(0); }
 
+bool inLoader(const SimBoard& board) { return board.state.loaderRunning; }
+
+void startLoader(SimBoard& board) {
+    board.state.applicationRunning = false;
+    board.state.loaderRunning = true;
+    board.loader.start();
+}
+
 // Checks block 0 against the board and opens the image it announces.
 uint8_t takeBlockZero(SimBoard& board, const LoaderBlock& block) {
     SimLoader& l = board.loader;
@@ -71,19 +79,19 @@ void registerLoaderHandlers(HandlerTable& table) {
     for (uint32_t code : {IOCTL_BOARD_LOADER_INIT, IOCTL_BOARD_LOADER_ENTER_DOWNLOAD,
                           IOCTL_BOARD_LOADER_RESET}) {
         table[code] = [](HandlerContext& ctx, const Request&) {
-            ctx.board.loader.start();
+            startLoader(ctx.board);
             return ignoredByte();
         };
     }
     table[IOCTL_BOARD_LOADER_REQUEST_INFO] = [](HandlerContext& ctx, const Request&) {
         SimLoader& l = ctx.board.loader;
-        l.infoRequested = l.running == SimProgram::Loader;
+        l.infoRequested = inLoader(ctx.board);
         l.infoReady.start(STATUS_DONE, kSimBusyPolls, STATUS_LOADER_NOT_READY);
         return Answer{};
     };
     table[IOCTL_BOARD_LOADER_DELETE_FIRMWARE] = [](HandlerContext& ctx, const Request&) {
         SimLoader& l = ctx.board.loader;
-        if (l.running != SimProgram::Loader) {
+        if (!inLoader(ctx.board)) {
             l.steps[STEP_FIRMWARE_DELETED].start(kSimStatusNotInLoader);
         } else {
             l.erase();
@@ -93,19 +101,20 @@ void registerLoaderHandlers(HandlerTable& table) {
     };
     table[IOCTL_BOARD_LOADER_RUN_PROGRAM] = [](HandlerContext& ctx, const Request&) {
         SimLoader& l = ctx.board.loader;
-        if (l.running != SimProgram::Loader) {
+        if (!inLoader(ctx.board)) {
             l.steps[STEP_PROGRAM_STARTED].start(kSimStatusNotInLoader);
         } else if (!l.imageStored) {
             l.steps[STEP_PROGRAM_STARTED].start(kSimStatusNoProgram);
         } else {
-            l.running = SimProgram::Application;
+            ctx.board.state.loaderRunning = false;
+            ctx.board.state.applicationRunning = true;
             l.steps[STEP_PROGRAM_STARTED].start(STATUS_DONE);
         }
         return ignoredByte();
     };
     table[IOCTL_BOARD_LOADER_START_DOWNLOAD] = [](HandlerContext& ctx, const Request&) {
         SimLoader& l = ctx.board.loader;
-        if (l.running != SimProgram::Loader) {
+        if (!inLoader(ctx.board)) {
             l.steps[STEP_DOWNLOAD_STARTED].start(kSimStatusNotInLoader);
         } else {
             l.downloadStarted = true;
@@ -119,7 +128,7 @@ void registerLoaderHandlers(HandlerTable& table) {
         SimLoader& l = ctx.board.loader;
         LoaderBlock block{};
         uint8_t status;
-        if (l.running != SimProgram::Loader) {
+        if (!inLoader(ctx.board)) {
             status = kSimStatusNotInLoader;
         } else if (!LoaderBlock::decode(r.input.data(), static_cast<uint32_t>(r.input.size()), block)) {
             status = kSimStatusBadBlock;
@@ -131,15 +140,11 @@ void registerLoaderHandlers(HandlerTable& table) {
         return ignoredByte();
     };
 
-    // The steps of the step poll that tell which program runs and what the loader has done.
-    table[stepKey(STEP_APP_ALIVE)] = [](HandlerContext& ctx, const Request&) {
-        return Answer::status(ctx.board.loader.running == SimProgram::Application ? STATUS_DONE
-                                                                                   : STATUS_BUSY);
-    };
+    // The steps of the step poll that tell what the loader has done. (STEP_APP_ALIVE: with the
+    // port commands.) A loader that has just started is not ready for a few polls.
     table[stepKey(STEP_LOADER_ALIVE)] = [](HandlerContext& ctx, const Request&) {
-        SimLoader& l = ctx.board.loader;
-        if (l.running != SimProgram::Loader) return Answer::status(STATUS_LOADER_NOT_READY);
-        return Answer::status(l.alive.answer());
+        if (!inLoader(ctx.board)) return Answer::status(STATUS_LOADER_NOT_READY);
+        return Answer::status(ctx.board.loader.alive.answer());
     };
     // One status byte until the information is ready, then its 25 bytes.
     table[stepKey(STEP_FIRMWARE_INFO)] = [](HandlerContext& ctx, const Request&) {

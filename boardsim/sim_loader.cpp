@@ -20,7 +20,6 @@ SimLoader::SimLoader(uint16_t typeCode) {
 }
 
 void SimLoader::start() {
-    running = SimProgram::Loader;
     alive.start(tarvik::STATUS_DONE, kLoaderStartPolls, tarvik::STATUS_LOADER_NOT_READY);
     downloadStarted = false;
     descriptorTaken = false;

@@ -1,5 +1,6 @@
-// The boot loader of a simulated board: which program runs, the stored firmware image with its
-// information (the 25 bytes of its descriptor), and a download under way.
+// The boot loader of a simulated board: the stored firmware image with its information (the 25
+// bytes of its descriptor), and a download under way. Which program runs is the board state's
+// `applicationRunning` and `loaderRunning`.
 #pragma once
 
 #include <array>
@@ -12,13 +13,10 @@
 
 namespace boardsim {
 
-enum class SimProgram { Application, Loader };
-
 // Polls of the loader-alive step that answer "not ready" after the loader (re)starts.
 constexpr int kLoaderStartPolls = 2;
 
 struct SimLoader {
-    SimProgram running = SimProgram::Application;
     std::array<uint8_t, tarvik::kDescriptorSize> info{};  // the stored image's descriptor
     std::vector<uint8_t> image;                           // the stored image
     bool imageStored = false;
@@ -39,7 +37,8 @@ struct SimLoader {
 
     // A board leaves the factory with an application image of its own kind.
     explicit SimLoader(uint16_t typeCode);
-    // The loader starts (after init, enter-download or reset): not ready for a few polls.
+    // The loader starts (after init, enter-download or reset): not ready for a few polls, and
+    // nothing of an earlier download or request is left.
     void start();
     void erase();
 };

@@ -29,7 +29,8 @@ void signal(BoardEvent event, uint8_t switchNo) {
 bool waitUntilTaken(BoardEvent event, uint8_t switchNo) {
     BoardEventName name;
     boardEventName(event, switchNo, name);
-    plat::EventHandle own = plat::openEvent(name);
+    // Opened as its creator would, with the right to wait on it (the driver's handle may only set).
+    plat::EventHandle own = plat::createEvent(name);
     const bool taken = boardtest::eventually([&] {
         if (plat::waitForAny(&own, 1, 0) != 0) return true;
         plat::setEvent(own);
@@ -102,7 +103,7 @@ struct ProbingDriver : ScriptedDriver {
         if (code == IOCTL_BOARD_FETCH_EVENTS) {
             BoardEventName name;
             boardEventName(BOARD_USER_ISR_EVENT, 3, name);
-            plat::EventHandle user = plat::openEvent(name);
+            plat::EventHandle user = plat::createEvent(name);
             const bool waiting = plat::waitForAny(&user, 1, 0) == 0;
             if (waiting) plat::setEvent(user);
             plat::closeEvent(user);
@@ -188,6 +189,7 @@ TEST_F(EventThread, RemoveSendsItsRequestWithOrWithoutACallback) {
     driver.queueStatus(IOCTL_BOARD_REMOVE_ISR, 0x33);
     EXPECT_EQ(lib.removeUserISR(kSwitch), BRD_OK);
     deliver({2});
+    drain();
     ASSERT_EQ(lib.installUserISR(kSwitch, boardtest::callbackA), BRD_OK);
     deliver({3});
     ASSERT_TRUE(recorderA().waitFor(2));
@@ -270,7 +272,9 @@ TEST_F(EventThread, CloseWaitsForARunningCallback) {
     gate.open();
     closer.join();
     EXPECT_TRUE(doneWhenCloseReturned.load());
-    EXPECT_EQ(recorderA().bytes(), std::vector<unsigned>{1});  // the rest of the fetch is dropped
+    // Byte 2 is delivered only if the callback returned before close asked the thread to stop.
+    EXPECT_EQ(recorderA().bytes().front(), 1u);
+    EXPECT_LE(recorderA().size(), 2u);
     expectNothingOpen();
 }
 

@@ -187,7 +187,8 @@ TEST_F(SimulatedBus, AFirmwareImageDownloadsInBlocksAndItsInformationReadsBack) 
 
     ASSERT_EQ(lib.loadRunProgram(kTarvik), BRD_OK);
     EXPECT_EQ(lib.table().slots[kTarvik].downloadMode, 0);
-    EXPECT_EQ(sim.boardBySwitch(kTarvik)->loader.running, boardsim::SimProgram::Application);
+    EXPECT_TRUE(sim.boardBySwitch(kTarvik)->state.applicationRunning);
+    EXPECT_FALSE(sim.boardBySwitch(kTarvik)->state.loaderRunning);
     EXPECT_EQ(lib.loadGetFirmwareInfo(kTarvik, info), BRD_ERR_NOT_IN_DOWNLOAD_MODE);
 }
 
