@@ -11,7 +11,6 @@ constexpr uint8_t kSimStatusControllerOff = 0x30;    // send on a port whose con
 constexpr uint8_t kSimStatusCyclicBadPeriod = 0x31;  // a cyclic frame with period 0
 constexpr uint8_t kSimStatusCyclicFull = 0x32;       // every cyclic slot of the port is taken
 constexpr uint8_t kSimStatusCyclicNoSlot = 0x33;     // no cyclic frame under that index
-constexpr uint8_t kSimStatusNoConfig = 0x34;         // a configuration poll with none submitted
 // Boot loader
 constexpr uint8_t kSimStatusNotInLoader = 0x50;      // a loader command while the program runs
 constexpr uint8_t kSimStatusNoProgram = 0x51;        // run with no whole image stored
