@@ -188,6 +188,75 @@ int TARVIK_API Tarvik_ClearBufferStatus(unsigned int board, unsigned int port);
 int TARVIK_API Tarvik_ClearSoftBuffer(unsigned int board, unsigned int port);
 int TARVIK_API Tarvik_ClearDataOverrun(unsigned int board, unsigned int port);
 
+/* ---- CAN frames, receive count and cyclic transmission ----
+ * mode: 0 standard frame (11-bit id), else extended (29-bit id); rtr: 0 data frame, else remote;
+ * dlc above 8 counts as 8. Identifier bits that do not fit the frame's kind are not sent.
+ *
+ * Tarvik_RxMsgCount: the frames waiting on the port, 0 also on every failure. When the driver
+ * holds none it asks the board itself, at most once per board within 2 to 16 ms. A driver count
+ * above 255 is reported as 255.
+ * Tarvik_ReceiveWithoutStruct: data holds 8 bytes; a data frame fills data[0..dlc-1] and zeroes
+ * the rest, a remote frame leaves data untouched. BRD_ERR_NO_MESSAGE when nothing waits; an answer
+ * of the driver that is neither a status alone nor a whole frame gives BRD_ERR_ACCESS. The outputs
+ * are written only when a frame was received; Tarvik_ReceiveMsg likewise leaves the record as it
+ * was otherwise.
+ * Tarvik_SendWithoutStruct reads dlc bytes of data, for a remote frame too; Tarvik_AddCyclicTxMsg
+ * reads them only for a data frame and writes *index, the handle of the frame on the board, also
+ * when the board did not confirm it (then from its last answer). value1 and value2 go to the board
+ * unchanged. */
+uint8_t TARVIK_API Tarvik_RxMsgCount(unsigned int board, unsigned int port);
+int TARVIK_API Tarvik_ReceiveMsg(unsigned int board, unsigned int port, CanMsg* msg);
+int TARVIK_API Tarvik_ReceiveWithoutStruct(unsigned int board, unsigned int port, uint8_t* mode,
+                                           uint32_t* id, uint8_t* rtr, uint8_t* dlc, uint8_t* data,
+                                           uint32_t* tsHigh, uint32_t* tsLow);
+int TARVIK_API Tarvik_SendMsg(unsigned int board, unsigned int port, const CanMsg* msg);
+int TARVIK_API Tarvik_SendWithoutStruct(unsigned int board, unsigned int port, unsigned int mode,
+                                        uint32_t id, unsigned int rtr, unsigned int dlc,
+                                        const uint8_t* data);
+int TARVIK_API Tarvik_AddCyclicTxMsg(unsigned int board, unsigned int port, unsigned int mode,
+                                     uint32_t id, unsigned int rtr, unsigned int dlc,
+                                     const uint8_t* data, uint32_t value1, uint32_t value2,
+                                     uint8_t* index);
+int TARVIK_API Tarvik_DeleteCyclicTxMsg(unsigned int board, unsigned int port, unsigned int index);
+int TARVIK_API Tarvik_EnableCyclicTxMsg(unsigned int board, unsigned int port, unsigned int index);
+int TARVIK_API Tarvik_DisableCyclicTxMsg(unsigned int board, unsigned int port, unsigned int index);
+
+/* ---- Firmware loader ----
+ * Every board export but Tarvik_Load_Init and Tarvik_Load_IntoDownloadMode needs the board in
+ * download mode (BRD_ERR_NOT_IN_DOWNLOAD_MODE). An image goes as Tarvik_Load_DownloadInfo (the
+ * descriptor, sent as block 0) and then data blocks of at most 8186 bytes under the caller's
+ * block numbers. info of Tarvik_Load_GetFirmwareInfo holds 25 bytes.
+ * Tarvik_Load_CalculatedCRC: CRC-16/XMODEM of len bytes (all 32 bits of len); touches no board. */
+int TARVIK_API Tarvik_Load_Init(unsigned int board);
+int TARVIK_API Tarvik_Load_GetFirmwareInfo(unsigned int board, uint8_t* info);
+int TARVIK_API Tarvik_Load_DeleteFirmware(unsigned int board);
+int TARVIK_API Tarvik_Load_RunProgram(unsigned int board);
+int TARVIK_API Tarvik_Load_Reset(unsigned int board);
+int TARVIK_API Tarvik_Load_IntoDownloadMode(unsigned int board);
+uint16_t TARVIK_API Tarvik_Load_CalculatedCRC(const uint8_t* data, uint32_t len);
+int TARVIK_API Tarvik_Load_DownloadInfo(unsigned int board, FirmwareDescriptor descriptor);
+int TARVIK_API Tarvik_Load_DownloadData(unsigned int board, unsigned int blockNo,
+                                        const uint8_t* data, unsigned int len);
+
+/* ---- Port configuration and controller commands ----
+ * Baud index 1..8 selects a fixed bit rate and ignores the bus-timing bytes; 0 and 9..255 send the
+ * caller's two bus-timing bytes. Tarvik_InputByte returns the register value, and 0 when the board
+ * or port is refused or the first request fails, 2 when a poll request fails.
+ * Tarvik_OutputByte reports nothing. */
+int TARVIK_API Tarvik_ConfigWithoutStruct(unsigned int board, unsigned int port,
+                                          uint32_t acceptanceCode, uint32_t acceptanceMask,
+                                          unsigned int baudIndex, unsigned int timing0,
+                                          unsigned int timing1);
+int TARVIK_API Tarvik_Config(unsigned int board, unsigned int port, const ConfigRecord* record);
+int TARVIK_API Tarvik_SJA1000Config(unsigned int board, unsigned int port, uint32_t acceptanceCode,
+                                    uint32_t acceptanceMask, unsigned int baudIndex,
+                                    unsigned int timing0, unsigned int timing1);
+int TARVIK_API Tarvik_EnableSJA1000(unsigned int board, unsigned int port);
+int TARVIK_API Tarvik_DisableSJA1000(unsigned int board, unsigned int port);
+uint8_t TARVIK_API Tarvik_InputByte(unsigned int board, unsigned int port, unsigned int address);
+void TARVIK_API Tarvik_OutputByte(unsigned int board, unsigned int port, unsigned int address,
+                                  unsigned int value);
+
 #ifdef __cplusplus
 }
 #endif

@@ -9,6 +9,8 @@
 #include "Tarvik.h"
 #include "board_table.h"
 #include "driver/board_driver.h"
+#include "driver/can_layouts.h"
+#include "driver/poll.h"
 #include "platform.h"
 
 namespace tarvik {
@@ -81,6 +83,48 @@ public:
     int clearSoftBuffer(uint32_t board, uint32_t port);
     int clearDataOverrun(uint32_t board, uint32_t port);
 
+    // ---- CAN frames and receive count (can_frames.cpp, rx_count.cpp) ----
+    uint8_t rxMsgCount(uint32_t board, uint32_t port);
+    int receiveMsg(uint32_t board, uint32_t port, CanMsg* msg);
+    int receiveWithoutStruct(uint32_t board, uint32_t port, uint8_t* mode, uint32_t* id,
+                             uint8_t* rtr, uint8_t* dlc, uint8_t* data, uint32_t* tsHigh,
+                             uint32_t* tsLow);
+    int sendMsg(uint32_t board, uint32_t port, const CanMsg* msg);
+    int sendWithoutStruct(uint32_t board, uint32_t port, uint32_t mode, uint32_t id, uint32_t rtr,
+                          uint32_t dlc, const uint8_t* data);
+
+    // ---- Cyclic transmission (cyclic_tx.cpp) ----
+    int addCyclicTxMsg(uint32_t board, uint32_t port, uint32_t mode, uint32_t id, uint32_t rtr,
+                       uint32_t dlc, const uint8_t* data, uint32_t value1, uint32_t value2,
+                       uint8_t* index);
+    int deleteCyclicTxMsg(uint32_t board, uint32_t port, uint32_t index);
+    int enableCyclicTxMsg(uint32_t board, uint32_t port, uint32_t index);
+    int disableCyclicTxMsg(uint32_t board, uint32_t port, uint32_t index);
+
+    // ---- Firmware loader (loader.cpp, crc16.cpp) ----
+    int loadInit(uint32_t board);
+    int loadGetFirmwareInfo(uint32_t board, uint8_t* info);
+    int loadDeleteFirmware(uint32_t board);
+    int loadRunProgram(uint32_t board);
+    int loadReset(uint32_t board);
+    int loadIntoDownloadMode(uint32_t board);
+    uint16_t loadCalculatedCRC(const uint8_t* data, uint32_t len);
+    int loadDownloadInfo(uint32_t board, const FirmwareDescriptor& descriptor);
+    int loadDownloadData(uint32_t board, uint32_t blockNo, const uint8_t* data, uint32_t len);
+
+    // ---- Port configuration and controller commands (port_config.cpp, controller.cpp) ----
+    int configWithoutStruct(uint32_t board, uint32_t port, uint32_t acceptanceCode,
+                            uint32_t acceptanceMask, uint32_t baudIndex, uint32_t timing0,
+                            uint32_t timing1);
+    int config(uint32_t board, uint32_t port, const ConfigRecord* record);
+    int sja1000Config(uint32_t board, uint32_t port, uint32_t acceptanceCode,
+                      uint32_t acceptanceMask, uint32_t baudIndex, uint32_t timing0,
+                      uint32_t timing1);
+    int enableSJA1000(uint32_t board, uint32_t port);
+    int disableSJA1000(uint32_t board, uint32_t port);
+    uint8_t inputByte(uint32_t board, uint32_t port, uint32_t address);
+    void outputByte(uint32_t board, uint32_t port, uint32_t address, uint32_t value);
+
     // Read-only view for tests and diagnostics.
     const BoardTable& table() const { return table_; }
     // Event threads of all library objects that have not ended yet (leak checks).
@@ -132,6 +176,26 @@ private:
     // Start a clearing of the port's buffers and poll until it is done.
     int clearBuffer(uint8_t board, uint8_t port, uint32_t start, uint32_t poll);
 
+    // ---- CAN frames, receive count, cyclic transmission ----
+    // The port's `pendingRx`; null for ports above 4, which keep none.
+    uint8_t* pendingRx(uint8_t board, uint8_t port);
+    uint8_t pollBoardRxCount(uint8_t board, uint8_t port);
+    // Receives one frame into `frame`; `gotFrame` tells whether the answer carried one.
+    int receiveFrame(uint8_t board, uint8_t port, CanFrameAnswer& frame, bool& gotFrame);
+    int cyclicCommand(uint32_t code, uint32_t board, uint32_t port, uint32_t index);
+    // Polls IOCTL_BOARD_POLL_COMPLETION with a command pair (completion_poll.cpp).
+    int pollCompletion(uint8_t board, CompletionPollRequest done, const PollSpec& poll);
+
+    // ---- Controller commands ----
+    int switchController(uint32_t board, uint32_t port, uint8_t on);
+
+    // ---- Firmware loader ----
+    int checkDownloadMode(uint8_t board) const;
+    // One loader request without input, then polls of a step.
+    int loaderCommand(uint8_t board, uint32_t code, uint8_t step, const PollSpec& poll);
+    bool pollStep(uint8_t board, uint8_t step, uint8_t& status);
+    void buildCrcTable();
+
     // One request on an active board's device.
     bool request(uint8_t board, uint32_t code, const void* in, uint32_t inLength, void* out,
                  uint32_t outLength, uint32_t* answered = nullptr);
@@ -153,6 +217,11 @@ private:
     uint32_t rxQueryInterval_[kMaxBoards];
     uint32_t rxQueryTime_[kMaxBoards]{};
     uint32_t rxQueryCallTime_[kMaxBoards]{};
+
+    // CRC-16/XMODEM table, built on first use.
+    uint16_t crcTable_[256]{};
+    std::atomic<bool> crcTableBuilt_{false};
+    plat::Lock crcTableLock_;
 };
 
 }  // namespace tarvik

@@ -36,7 +36,6 @@ int TARVIK_API Tarvik_GetCardPortNum(unsigned int board, uint8_t* ports) {
     return lib().getCardPortNum(board, ports);
 }
 
-
 // Activation and event delivery
 int TARVIK_API Tarvik_ActiveBoard(unsigned int board) { return lib().activeBoard(board); }
 int TARVIK_API Tarvik_CloseBoard(unsigned int board) { return lib().closeBoard(board); }
@@ -126,6 +125,97 @@ int TARVIK_API Tarvik_ClearSoftBuffer(unsigned int board, unsigned int port) {
 }
 int TARVIK_API Tarvik_ClearDataOverrun(unsigned int board, unsigned int port) {
     return lib().clearDataOverrun(board, port);
+}
+
+// ---- CAN frames, receive count and cyclic transmission ----
+uint8_t TARVIK_API Tarvik_RxMsgCount(unsigned int board, unsigned int port) {
+    return lib().rxMsgCount(board, port);
+}
+int TARVIK_API Tarvik_ReceiveMsg(unsigned int board, unsigned int port, CanMsg* msg) {
+    return lib().receiveMsg(board, port, msg);
+}
+int TARVIK_API Tarvik_ReceiveWithoutStruct(unsigned int board, unsigned int port, uint8_t* mode,
+                                           uint32_t* id, uint8_t* rtr, uint8_t* dlc, uint8_t* data,
+                                           uint32_t* tsHigh, uint32_t* tsLow) {
+    return lib().receiveWithoutStruct(board, port, mode, id, rtr, dlc, data, tsHigh, tsLow);
+}
+int TARVIK_API Tarvik_SendMsg(unsigned int board, unsigned int port, const CanMsg* msg) {
+    return lib().sendMsg(board, port, msg);
+}
+int TARVIK_API Tarvik_SendWithoutStruct(unsigned int board, unsigned int port, unsigned int mode,
+                                        uint32_t id, unsigned int rtr, unsigned int dlc,
+                                        const uint8_t* data) {
+    return lib().sendWithoutStruct(board, port, mode, id, rtr, dlc, data);
+}
+int TARVIK_API Tarvik_AddCyclicTxMsg(unsigned int board, unsigned int port, unsigned int mode,
+                                     uint32_t id, unsigned int rtr, unsigned int dlc,
+                                     const uint8_t* data, uint32_t value1, uint32_t value2,
+                                     uint8_t* index) {
+    return lib().addCyclicTxMsg(board, port, mode, id, rtr, dlc, data, value1, value2, index);
+}
+int TARVIK_API Tarvik_DeleteCyclicTxMsg(unsigned int board, unsigned int port, unsigned int index) {
+    return lib().deleteCyclicTxMsg(board, port, index);
+}
+int TARVIK_API Tarvik_EnableCyclicTxMsg(unsigned int board, unsigned int port, unsigned int index) {
+    return lib().enableCyclicTxMsg(board, port, index);
+}
+int TARVIK_API Tarvik_DisableCyclicTxMsg(unsigned int board, unsigned int port, unsigned int index) {
+    return lib().disableCyclicTxMsg(board, port, index);
+}
+
+// ---- Firmware loader ----
+int TARVIK_API Tarvik_Load_Init(unsigned int board) { return lib().loadInit(board); }
+int TARVIK_API Tarvik_Load_GetFirmwareInfo(unsigned int board, uint8_t* info) {
+    return lib().loadGetFirmwareInfo(board, info);
+}
+int TARVIK_API Tarvik_Load_DeleteFirmware(unsigned int board) {
+    return lib().loadDeleteFirmware(board);
+}
+int TARVIK_API Tarvik_Load_RunProgram(unsigned int board) { return lib().loadRunProgram(board); }
+int TARVIK_API Tarvik_Load_Reset(unsigned int board) { return lib().loadReset(board); }
+int TARVIK_API Tarvik_Load_IntoDownloadMode(unsigned int board) {
+    return lib().loadIntoDownloadMode(board);
+}
+uint16_t TARVIK_API Tarvik_Load_CalculatedCRC(const uint8_t* data, uint32_t len) {
+    return lib().loadCalculatedCRC(data, len);
+}
+int TARVIK_API Tarvik_Load_DownloadInfo(unsigned int board, FirmwareDescriptor descriptor) {
+    return lib().loadDownloadInfo(board, descriptor);
+}
+int TARVIK_API Tarvik_Load_DownloadData(unsigned int board, unsigned int blockNo,
+                                        const uint8_t* data, unsigned int len) {
+    return lib().loadDownloadData(board, blockNo, data, len);
+}
+
+// ---- Port configuration and controller commands ----
+int TARVIK_API Tarvik_ConfigWithoutStruct(unsigned int board, unsigned int port,
+                                          uint32_t acceptanceCode, uint32_t acceptanceMask,
+                                          unsigned int baudIndex, unsigned int timing0,
+                                          unsigned int timing1) {
+    return lib().configWithoutStruct(board, port, acceptanceCode, acceptanceMask, baudIndex,
+                                     timing0, timing1);
+}
+int TARVIK_API Tarvik_Config(unsigned int board, unsigned int port, const ConfigRecord* record) {
+    return lib().config(board, port, record);
+}
+int TARVIK_API Tarvik_SJA1000Config(unsigned int board, unsigned int port, uint32_t acceptanceCode,
+                                    uint32_t acceptanceMask, unsigned int baudIndex,
+                                    unsigned int timing0, unsigned int timing1) {
+    return lib().sja1000Config(board, port, acceptanceCode, acceptanceMask, baudIndex, timing0,
+                               timing1);
+}
+int TARVIK_API Tarvik_EnableSJA1000(unsigned int board, unsigned int port) {
+    return lib().enableSJA1000(board, port);
+}
+int TARVIK_API Tarvik_DisableSJA1000(unsigned int board, unsigned int port) {
+    return lib().disableSJA1000(board, port);
+}
+uint8_t TARVIK_API Tarvik_InputByte(unsigned int board, unsigned int port, unsigned int address) {
+    return lib().inputByte(board, port, address);
+}
+void TARVIK_API Tarvik_OutputByte(unsigned int board, unsigned int port, unsigned int address,
+                                  unsigned int value) {
+    lib().outputByte(board, port, address, value);
 }
 
 }  // extern "C"

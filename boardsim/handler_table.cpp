@@ -27,6 +27,9 @@ const HandlerTable& handlerTable() {
         registerDpramHandlers(t);
         registerMailboxHandlers(t);
         registerPortHandlers(t);
+        registerCanHandlers(t);
+        registerLoaderHandlers(t);
+        registerConfigHandlers(t);
         registerSharedRequestDispatch(t);
         return t;
     }();

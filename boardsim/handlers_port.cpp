@@ -70,9 +70,7 @@ void registerPortHandlers(HandlerTable& table) {
     table[stepKey(STEP_APP_ALIVE)] = [](HandlerContext& ctx, const Request&) {
         return Answer::status(ctx.board.state.applicationRunning ? STATUS_DONE : STATUS_BUSY);
     };
-    table[stepKey(STEP_LOADER_ALIVE)] = [](HandlerContext& ctx, const Request&) {
-        return Answer::status(ctx.board.state.loaderRunning ? STATUS_DONE : STATUS_BUSY);
-    };
+    // STEP_LOADER_ALIVE: with the boot loader (handlers_loader.cpp).
 
     // The hardware reset: the first stage is done after a while, the second a little later; the
     // second stage's first "done" completes the reset on the port's firmware too.

@@ -48,6 +48,9 @@ void registerActivationHandlers(HandlerTable& table);
 void registerDpramHandlers(HandlerTable& table);
 void registerMailboxHandlers(HandlerTable& table);
 void registerPortHandlers(HandlerTable& table);
+void registerCanHandlers(HandlerTable& table);
+void registerLoaderHandlers(HandlerTable& table);
+void registerConfigHandlers(HandlerTable& table);
 // The dispatch of the shared requests to the keys above.
 void registerSharedRequestDispatch(HandlerTable& table);
 

@@ -2,7 +2,8 @@
 
 namespace boardsim {
 
-SimBoard::SimBoard(const SimBoardConfig& config) : config_(config), ports_(config.portCount) {
+SimBoard::SimBoard(const SimBoardConfig& config)
+    : loader(config.typeCode), config_(config), ports_(config.portCount) {
     if (config.port1Firmware && !ports_.empty()) ports_[0].firmware = config.port1Firmware();
 }
 

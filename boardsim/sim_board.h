@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "scenario.h"
+#include "sim_can.h"
+#include "sim_loader.h"
+#include "sim_polls.h"
 
 namespace boardsim {
 
@@ -49,6 +52,8 @@ struct SimPort {
     std::deque<std::vector<uint8_t>> mailboxReplies;  // replies waiting for the host, oldest first
     std::unique_ptr<PortFirmware> firmware;
     SimPortCommands commands;
+
+    SimCanPort can;
 };
 
 // What the driver keeps for the board between requests. Read and changed under the driver's mutex.
@@ -84,6 +89,11 @@ public:
     explicit SimBoard(const SimBoardConfig& config);
 
     SimBoardState state;
+
+    // The firmware's side of the CAN ports, the boot loader and the completion polls.
+    SimLoader loader;
+    SimCompletions completions;
+    PendingStatus sendResult;  // the last frame sent, for the send-result poll (which has no port)
 
     const SimBoardConfig& config() const { return config_; }
     uint8_t switchNo() const { return config_.switchNo; }

@@ -32,6 +32,7 @@ public:
 
     // The board of the n-th device.
     SimBoard& boardAt(size_t deviceIndex) { return *devices_[deviceIndex].board; }
+    size_t deviceCount() const { return devices_.size(); }
     // The first board that reports this switch number; null if none.
     SimBoard* boardBySwitch(uint8_t switchNo);
 
