@@ -67,7 +67,7 @@ int FakeBoard::receiveCmd(uint8_t, uint8_t, uint8_t* dst, uint16_t* length) {
     const Bytes bytes = mailbox_.front().bytes;
     mailbox_.pop_front();
     const size_t n = bytes.size() > 512 ? 512 : bytes.size();
-    std::memcpy(dst, bytes.data(), n);
+    if (n) std::memcpy(dst, bytes.data(), n);
     *length = static_cast<uint16_t>(n);
     return BRD_OK;
 }
