@@ -1,3 +1,4 @@
+#include "gateway/gateway_scenario.h"
 #include "scenario.h"
 
 namespace boardsim {
@@ -13,6 +14,7 @@ Scenario defaultScenario() {
     SimDeviceConfig quendal;
     quendal.board = SimBoardConfig{0xC108, 8, 1, 0x0100, 0x0004, 0, 0, 0};
     s.devices = {tarvik1, osmire, tarvik2, quendal};
+    putGateway(s, 1, demoGatewayConfig());
     return s;
 }
 

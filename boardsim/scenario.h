@@ -2,9 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace boardsim {
+
+class PortFirmware;
+// Makes the firmware of a port each time a board is built from its configuration.
+using PortFirmwareFactory = std::function<std::unique_ptr<PortFirmware>()>;
 
 struct SimBoardConfig {
     uint16_t typeCode = 0xC101;
@@ -15,6 +21,7 @@ struct SimBoardConfig {
     uint16_t infoWord8 = 0;
     uint16_t infoWord10 = 0;
     uint8_t infoByte12 = 0;
+    PortFirmwareFactory port1Firmware;  // empty: port 1 runs no firmware
 };
 
 struct SimDeviceConfig {

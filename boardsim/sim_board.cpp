@@ -2,7 +2,9 @@
 
 namespace boardsim {
 
-SimBoard::SimBoard(const SimBoardConfig& config) : config_(config), ports_(config.portCount) {}
+SimBoard::SimBoard(const SimBoardConfig& config) : config_(config), ports_(config.portCount) {
+    if (config.port1Firmware && !ports_.empty()) ports_[0].firmware = config.port1Firmware();
+}
 
 SimPort* SimBoard::port(uint8_t number) {
     if (number == 0 || number > ports_.size()) return nullptr;
