@@ -59,6 +59,10 @@ const FormLayout kLayout = form("Form_Window")
             .items({"ID = 0x00", "ID = 0x01", "ID = 0x02"}).onClickCheck("ChecksClickCheck"),
         image("Picture").at(380, 100, 25, 25).transparent(),
         okButton("BitBtn1").at(400, 330, 75, 25),
+        pageControl("Pages").at(320, 270, 170, 55),
+        tabSheet("Sheet1").in("Pages").caption("Power Meter Parameter"),
+        tabSheet("Sheet2").in("Pages").caption("Change Power Meter ID"),
+        label("OnSecond").in("Sheet2").at(2, 2).caption("Old Power Meter ID :"),
         timer("Tick").interval(10).disabled().onTimer("TickTimer"),
     });
 
@@ -125,6 +129,11 @@ TEST_F(Win32FormsTest, ControlsAreStandardWindowsFoundByName) {
     EXPECT_EQ(::SendMessageA(named("Combo"), CB_GETCURSEL, 0, 0), 0);
     // A label without a designed size takes its caption's.
     EXPECT_GT(form.component<Label>("Label1").width(), 0);
+    // Pictures come from the program's resources; a missing one is simply empty.
+    const auto& icons = form.component<ImageList>("Icons");
+    EXPECT_FALSE(icons.image(0));
+    ASSERT_TRUE(icons.image(1));
+    EXPECT_EQ(icons.image(1)->pixel(0, 0), 0x00C000u);
 }
 
 TEST_F(Win32FormsTest, PropertiesReachTheWindows) {
@@ -184,6 +193,23 @@ TEST_F(Win32FormsTest, TheUsersInputRaisesTheEvents) {
     EXPECT_EQ(form.log, (Log{"click", "combo 1", "list 1", "check 1 on"}));
     EXPECT_EQ(::SendMessageA(checks, LB_GETITEMDATA, 1, 0), 1);
     EXPECT_EQ(form.Combo.itemIndex(), 1);
+}
+
+TEST_F(Win32FormsTest, TabsShowOnePageAtATime) {
+    HWND tabs = named("Pages");
+    HWND onSecond = named("OnSecond");
+    ASSERT_EQ(::SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(::GetParent(::GetParent(onSecond)), tabs);
+    auto shown = [](HWND w) { return (::GetWindowLongPtrA(w, GWL_STYLE) & WS_VISIBLE) != 0; };
+    EXPECT_FALSE(shown(::GetParent(onSecond)));
+
+    // The user picks the second tab.
+    ::SendMessageA(tabs, TCM_SETCURSEL, 1, 0);
+    NMHDR header{tabs, static_cast<UINT_PTR>(::GetDlgCtrlID(tabs)), static_cast<UINT>(TCN_SELCHANGE)};
+    ::SendMessageA(::GetParent(tabs), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    EXPECT_EQ(form.component<PageControl>("Pages").activePageIndex(), 1);
+    EXPECT_TRUE(shown(::GetParent(onSecond)));
+    EXPECT_FALSE(shown(named("Sheet1")));
 }
 
 TEST_F(Win32FormsTest, TimersTickInModalRunsAndMessageWindows) {
