@@ -1,22 +1,16 @@
 #include "board_table.h"
+#include "driver/byte_order.h"
 
 namespace tarvik {
-namespace {
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void putLe16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-}  // namespace
 
 BoardInfoBlock BoardInfoBlock::decode(const uint8_t* b) {
     BoardInfoBlock info{};
     info.portCount = b[0];
-    info.infoWord2 = le16(b + 2);
-    info.infoWord4 = le16(b + 4);
-    info.typeCode = le16(b + 6);
-    info.infoWord8 = le16(b + 8);
-    info.infoWord10 = le16(b + 10);
+    info.infoWord2 = getLe16(b + 2);
+    info.infoWord4 = getLe16(b + 4);
+    info.typeCode = getLe16(b + 6);
+    info.infoWord8 = getLe16(b + 8);
+    info.infoWord10 = getLe16(b + 10);
     info.infoByte12 = b[12];
     info.switchNo = b[14];
     return info;

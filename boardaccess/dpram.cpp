@@ -67,14 +67,14 @@ int BoardAccess::dpramReadByte(uint32_t board, uint32_t port, uint32_t offset, u
 int BoardAccess::dpramReadWord(uint32_t board, uint32_t port, uint32_t offset, uint16_t* value) {
     uint8_t answer[2] = {};
     const int rc = dpramReadValue(argByte(board), argByte(port), argWord(offset), 2, answer);
-    if (rc == BRD_OK) *value = wire::get16(answer);
+    if (rc == BRD_OK) *value = getLe16(answer);
     return rc;
 }
 
 int BoardAccess::dpramReadDword(uint32_t board, uint32_t port, uint32_t offset, uint32_t* value) {
     uint8_t answer[4] = {};
     const int rc = dpramReadValue(argByte(board), argByte(port), argWord(offset), 4, answer);
-    if (rc == BRD_OK) *value = wire::get32(answer);
+    if (rc == BRD_OK) *value = getLe32(answer);
     return rc;
 }
 

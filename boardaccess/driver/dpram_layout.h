@@ -4,29 +4,13 @@
 
 #include <cstdint>
 
+#include "driver/byte_order.h"
+
 namespace tarvik {
 
 constexpr uint32_t kDpramWindowSize = 7000;   // offsets 0..6999 on each port
 constexpr uint32_t kMailboxMaxCommand = 512;  // command and reply bytes per message
 constexpr uint32_t kMailboxAnswerSize = kMailboxMaxCommand + 1;  // status byte, then the reply
-
-namespace wire {
-inline void put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void put32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
-inline uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline uint32_t get32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-}  // namespace wire
 
 // Byte and word reads and writes: u16 port, u16 offset, then for a write u16 value (a byte
 // written has the high byte 0).
@@ -38,12 +22,12 @@ struct DpramWordRequest {
     static constexpr uint32_t kReadSize = 4;
     static constexpr uint32_t kWriteSize = 6;
     void encode(uint8_t* b, bool withValue) const {
-        wire::put16(b, port);
-        wire::put16(b + 2, offset);
-        if (withValue) wire::put16(b + 4, value);
+        putLe16(b, port);
+        putLe16(b + 2, offset);
+        if (withValue) putLe16(b + 4, value);
     }
     static DpramWordRequest decode(const uint8_t* b, bool withValue) {
-        return {wire::get16(b), wire::get16(b + 2), withValue ? wire::get16(b + 4) : uint16_t{0}};
+        return {getLe16(b), getLe16(b + 2), withValue ? getLe16(b + 4) : uint16_t{0}};
     }
 };
 
@@ -56,12 +40,12 @@ struct DpramDwordRequest {
     static constexpr uint32_t kReadSize = 8;
     static constexpr uint32_t kWriteSize = 12;
     void encode(uint8_t* b, bool withValue) const {
-        wire::put32(b, port);
-        wire::put32(b + 4, offset);
-        if (withValue) wire::put32(b + 8, value);
+        putLe32(b, port);
+        putLe32(b + 4, offset);
+        if (withValue) putLe32(b + 8, value);
     }
     static DpramDwordRequest decode(const uint8_t* b, bool withValue) {
-        return {wire::get32(b), wire::get32(b + 4), withValue ? wire::get32(b + 8) : 0u};
+        return {getLe32(b), getLe32(b + 4), withValue ? getLe32(b + 8) : 0u};
     }
 };
 
@@ -74,10 +58,10 @@ struct DpramBlockReadRequest {
     static constexpr uint32_t kSize = 5;
     void encode(uint8_t* b) const {
         b[0] = port;
-        wire::put16(b + 1, offset);
-        wire::put16(b + 3, length);
+        putLe16(b + 1, offset);
+        putLe16(b + 3, length);
     }
-    static DpramBlockReadRequest decode(const uint8_t* b) { return {b[0], wire::get16(b + 1), wire::get16(b + 3)}; }
+    static DpramBlockReadRequest decode(const uint8_t* b) { return {b[0], getLe16(b + 1), getLe16(b + 3)}; }
 };
 
 // Block write and fill: u8 port, u16 offset, then the data bytes.
@@ -88,9 +72,9 @@ struct DpramBlockWriteHeader {
     static constexpr uint32_t kSize = 3;
     void encode(uint8_t* b) const {
         b[0] = port;
-        wire::put16(b + 1, offset);
+        putLe16(b + 1, offset);
     }
-    static DpramBlockWriteHeader decode(const uint8_t* b) { return {b[0], wire::get16(b + 1)}; }
+    static DpramBlockWriteHeader decode(const uint8_t* b) { return {b[0], getLe16(b + 1)}; }
 };
 
 // Mailbox send: u8 port, then the command bytes. Mailbox receive: u8 port in; the answer is the
