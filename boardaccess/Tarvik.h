@@ -23,8 +23,10 @@
 
 #if defined(_WIN32)
 #define TARVIK_API __stdcall
+#define TARVIK_CALLBACK __cdecl
 #else
 #define TARVIK_API
+#define TARVIK_CALLBACK
 #endif
 
 #ifdef __cplusplus
@@ -72,7 +74,7 @@ typedef struct FirmwareDescriptor {
 } FirmwareDescriptor;
 
 /* Called on the board's event thread once per event byte, cdecl; the result is ignored. */
-typedef int (*UserIsrCallback)(unsigned int switchNo, unsigned int eventByte);
+typedef int(TARVIK_CALLBACK* UserIsrCallback)(unsigned int switchNo, unsigned int eventByte);
 
 /* ---- Discovery (no activation needed) ---- */
 int TARVIK_API Tarvik_GetDllVersion(void);
@@ -86,6 +88,77 @@ int TARVIK_API Tarvik_GetQuendalBoardSwitchNo(unsigned int n, uint8_t* switchNo)
 int TARVIK_API Tarvik_GetBoardInf(unsigned int board, uint32_t* out1, uint32_t* out2,
                                   uint32_t* out3, uint32_t* out4, uint32_t* out5, uint32_t* out6);
 int TARVIK_API Tarvik_GetCardPortNum(unsigned int board, uint8_t* ports);
+
+/* ---- Activation and event delivery ----
+ * Tarvik_ActiveBoard opens the board's device, creates its named events "TarvikEvent%02x",
+ * "TarvikUserI%02x" and "TarvikDebug%02x" (switch number in lower-case hex) and starts the board's
+ * event thread; activating an active board changes nothing and returns BRD_OK. On failure nothing
+ * of the board is left open. Tarvik_CloseBoard ends the event thread (after a callback call under
+ * way has returned) and closes the events and the device; when it fails the board stays active and
+ * close may be called again.
+ *
+ * The callback runs on the board's event thread, once per event byte, with the switch number.
+ * From inside it:
+ *  - Tarvik_RemoveUserISR works as anywhere; the callback is not called again after it returns.
+ *    Called on another thread, remove does not wait for a callback call under way: that call runs
+ *    to its end, and the callback is not called for later bytes.
+ *  - Tarvik_CloseBoard of the callback's own board closes the board as usual but cannot wait for
+ *    its own thread: the thread ends as soon as the callback returns, and the event bytes of the
+ *    same fetch that were not yet delivered are dropped.
+ * Event bytes not yet delivered when a board is closed are dropped.
+ *
+ * Tarvik_BoardIsActive: 1 when the board is active in this process, else the driver's in-use byte
+ * (0 = not in use); BRD_ERR_TIMEOUT when the query fails; 0 when no device is found. */
+int TARVIK_API Tarvik_ActiveBoard(unsigned int board);
+int TARVIK_API Tarvik_CloseBoard(unsigned int board);
+int TARVIK_API Tarvik_BoardIsActive(unsigned int board);
+int TARVIK_API Tarvik_InstallUserISR(unsigned int board, UserIsrCallback fn);
+int TARVIK_API Tarvik_RemoveUserISR(unsigned int board);
+/* Does nothing; always 0. */
+int TARVIK_API Tarvik_InttForDebugMonitor(uint32_t value);
+
+/* ---- Dual-port RAM ----
+ * Each port of an active board has a 7000-byte window (offsets 0..6999, little-endian values).
+ * Every access must lie inside it, else BRD_ERR_RANGE; a block of length 0 is sent and copies
+ * nothing. Results: BRD_OK, a guard code (BRD_ERR_NO_DEVICE, BRD_ERR_NO_SUCH_BOARD, BRD_ERR_ACCESS
+ * for a board not active, BRD_ERR_BAD_PORT), BRD_ERR_RANGE, or BRD_ERR_ACCESS when the driver
+ * request fails. A read whose request fails or is answered with fewer bytes than asked leaves
+ * *value and dst untouched and returns BRD_ERR_ACCESS.
+ * Tarvik_DPRAMInttToTarvik raises interrupt `code` (0..223) on the board and returns its status. */
+int TARVIK_API Tarvik_DPRAMInttToTarvik(unsigned int board, unsigned int port, unsigned int code);
+int TARVIK_API Tarvik_DPRAMReadByte(unsigned int board, unsigned int port, unsigned int offset,
+                                    uint8_t* value);
+int TARVIK_API Tarvik_DPRAMReadWord(unsigned int board, unsigned int port, unsigned int offset,
+                                    uint16_t* value);
+int TARVIK_API Tarvik_DPRAMReadDword(unsigned int board, unsigned int port, unsigned int offset,
+                                     uint32_t* value);
+int TARVIK_API Tarvik_DPRAMReadMultiByte(unsigned int board, unsigned int port, unsigned int offset,
+                                         uint8_t* dst, unsigned int length);
+int TARVIK_API Tarvik_DPRAMWriteByte(unsigned int board, unsigned int port, unsigned int offset,
+                                     unsigned int value);
+int TARVIK_API Tarvik_DPRAMWriteWord(unsigned int board, unsigned int port, unsigned int offset,
+                                     unsigned int value);
+int TARVIK_API Tarvik_DPRAMWriteDword(unsigned int board, unsigned int port, unsigned int offset,
+                                      uint32_t value);
+int TARVIK_API Tarvik_DPRAMWriteMultiByte(unsigned int board, unsigned int port, unsigned int offset,
+                                          const uint8_t* src, unsigned int length);
+int TARVIK_API Tarvik_DPRAMMemset(unsigned int board, unsigned int port, unsigned int offset,
+                                  unsigned int fill, unsigned int length);
+
+/* ---- Command mailbox ----
+ * Tarvik_SendCmd hands 1..512 command bytes to the port's firmware (else BRD_ERR_RANGE);
+ * BRD_ERR_ACCESS when the driver request fails.
+ * Tarvik_ReceiveCmd takes the next reply, if any, into dst (room for 512 bytes) and its length
+ * into *length, without waiting: BRD_OK when a reply was taken (also an empty one); the mailbox's
+ * status (21: no message waiting) with *length 0 when none was; BRD_ERR_ACCESS when the request
+ * fails, or when the driver answers not even a status byte (then *length is 0). Only the bytes
+ * the driver answered are copied.
+ * Tarvik_ClearReceiveCmd does nothing and returns BRD_OK. */
+int TARVIK_API Tarvik_SendCmd(unsigned int board, unsigned int port, const uint8_t* src,
+                              unsigned int length);
+int TARVIK_API Tarvik_ReceiveCmd(unsigned int board, unsigned int port, uint8_t* dst,
+                                 uint16_t* length);
+int TARVIK_API Tarvik_ClearReceiveCmd(unsigned int board, unsigned int port);
 
 #ifdef __cplusplus
 }

@@ -21,7 +21,9 @@ inline uint16_t argWord(uint32_t v) { return static_cast<uint16_t>(v & 0xFFFFu);
 class BoardAccess {
 public:
     explicit BoardAccess(BoardDriver& driver);
-    ~BoardAccess() = default;
+    // Ends the event threads of boards still active and closes their events and devices, without
+    // a request to the driver.
+    ~BoardAccess();
     BoardAccess(const BoardAccess&) = delete;
     BoardAccess& operator=(const BoardAccess&) = delete;
 
@@ -38,8 +40,38 @@ public:
                     uint32_t* out5, uint32_t* out6);
     int getCardPortNum(uint32_t board, uint8_t* ports);
 
+    // ---- Activation and close (activation.cpp) ----
+    int activeBoard(uint32_t board);
+    int closeBoard(uint32_t board);
+    int boardIsActive(uint32_t board);
+
+    // ---- Event callback and debug monitor (event_thread.cpp) ----
+    int installUserISR(uint32_t board, UserIsrCallback fn);
+    int removeUserISR(uint32_t board);
+    int inttForDebugMonitor(uint32_t value);
+
+    // ---- Dual-port RAM (dpram.cpp) ----
+    int dpramInttToTarvik(uint32_t board, uint32_t port, uint32_t code);
+    int dpramReadByte(uint32_t board, uint32_t port, uint32_t offset, uint8_t* value);
+    int dpramReadWord(uint32_t board, uint32_t port, uint32_t offset, uint16_t* value);
+    int dpramReadDword(uint32_t board, uint32_t port, uint32_t offset, uint32_t* value);
+    int dpramReadMultiByte(uint32_t board, uint32_t port, uint32_t offset, uint8_t* dst, uint32_t length);
+    int dpramWriteByte(uint32_t board, uint32_t port, uint32_t offset, uint32_t value);
+    int dpramWriteWord(uint32_t board, uint32_t port, uint32_t offset, uint32_t value);
+    int dpramWriteDword(uint32_t board, uint32_t port, uint32_t offset, uint32_t value);
+    int dpramWriteMultiByte(uint32_t board, uint32_t port, uint32_t offset, const uint8_t* src,
+                            uint32_t length);
+    int dpramMemset(uint32_t board, uint32_t port, uint32_t offset, uint32_t fill, uint32_t length);
+
+    // ---- Command mailbox (mailbox.cpp) ----
+    int sendCmd(uint32_t board, uint32_t port, const uint8_t* src, uint32_t length);
+    int receiveCmd(uint32_t board, uint32_t port, uint8_t* dst, uint16_t* length);
+    int clearReceiveCmd(uint32_t board, uint32_t port);
+
     // Read-only view for tests and diagnostics.
     const BoardTable& table() const { return table_; }
+    // Event threads of all library objects that have not ended yet (leak checks).
+    static int runningEventThreads();
 
 private:
     // ---- Discovery and guard (discovery.cpp, guard.cpp) ----
@@ -55,6 +87,29 @@ private:
     int checkActive(uint8_t board) const;
     int checkPort(uint8_t board, uint8_t port) const;
 
+    // ---- Activation and close (activation.cpp) ----
+    int queryInUse(uint8_t board);   // the in-use byte, or BRD_ERR_TIMEOUT
+    int linkBoard(uint8_t board);    // BRD_OK or BRD_ERR_ACCESS
+    int unlinkBoard(uint8_t board);  // BRD_OK, BRD_ERR_ACCESS or the link-off status
+    bool createBoardEvents(uint8_t board);
+    void releaseBoard(uint8_t board);  // closes the events and the device, clears `active`
+
+    // ---- Event thread (event_thread.cpp) ----
+    struct EventThread;
+    void startEventThread(uint8_t board);
+    void endEventThread(uint8_t board);
+    static void eventThreadEntry(void* context);
+    void runEventThread(EventThread& thread);
+    void deliverEventBytes(EventThread& thread);
+    void forwardDebugData(EventThread& thread);
+
+    // ---- Dual-port RAM (dpram.cpp) ----
+    int dpramReadValue(uint8_t board, uint8_t port, uint16_t offset, uint32_t width, uint8_t* answer);
+    int dpramWriteValue(uint8_t board, uint8_t port, uint16_t offset, uint32_t width, uint32_t value);
+    // A block write carries src's bytes, or length copies of fill when src is null.
+    int dpramWriteBlock(uint8_t board, uint8_t port, uint16_t offset, const uint8_t* src, uint8_t fill,
+                        uint16_t length);
+
     // One request on an active board's device.
     bool request(uint8_t board, uint32_t code, const void* in, uint32_t inLength, void* out,
                  uint32_t outLength, uint32_t* answered = nullptr);
@@ -69,6 +124,8 @@ private:
 
     // Per switch number: the installed event callback (one indivisible pointer-sized entry).
     std::atomic<UserIsrCallback> userIsrTable_[kMaxBoards]{};
+    // Per switch number: the running event thread's own state, while the board is active.
+    EventThread* eventThreads_[kMaxBoards]{};
 
     // Per switch number: the board-side received-frame count throttle.
     uint32_t rxQueryInterval_[kMaxBoards];

@@ -6,6 +6,9 @@ const HandlerTable& handlerTable() {
     static const HandlerTable table = [] {
         HandlerTable t;
         registerDiscoveryHandlers(t);
+        registerActivationHandlers(t);
+        registerDpramHandlers(t);
+        registerMailboxHandlers(t);
         return t;
     }();
     return table;

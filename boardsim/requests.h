@@ -28,6 +28,7 @@ struct Answer {
 struct HandlerContext {
     SimulatedDriver& driver;
     SimBoard& board;
+    const void* handle = nullptr;  // the device handle the request came on
 };
 
 using Handler = std::function<Answer(HandlerContext&, const Request&)>;
@@ -35,6 +36,9 @@ using HandlerTable = std::map<uint32_t, Handler>;
 
 // One registration function per request family.
 void registerDiscoveryHandlers(HandlerTable& table);
+void registerActivationHandlers(HandlerTable& table);
+void registerDpramHandlers(HandlerTable& table);
+void registerMailboxHandlers(HandlerTable& table);
 
 // All handlers of the simulated board.
 const HandlerTable& handlerTable();

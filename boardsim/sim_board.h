@@ -35,9 +35,23 @@ struct SimPort {
     std::unique_ptr<PortFirmware> firmware;
 };
 
+// What the driver keeps for the board between requests. Read and changed under the driver's mutex.
+struct SimBoardState {
+    uint8_t inUseElsewhere = 0;             // another process has the board (set by tests)
+    const void* activatedBy = nullptr;      // the device handle that activated the board
+    bool linked = false;
+    bool closing = false;                   // a close was started and has not completed
+    int closePollsPending = 0;              // close polls still answering "not yet"
+    bool isrInstalled = false;
+    std::deque<uint8_t> eventBytes;         // waiting for an event fetch
+    std::deque<std::vector<uint8_t>> debugData;  // waiting for a debug fetch, oldest first
+};
+
 class SimBoard {
 public:
     explicit SimBoard(const SimBoardConfig& config);
+
+    SimBoardState state;
 
     const SimBoardConfig& config() const { return config_; }
     uint8_t switchNo() const { return config_.switchNo; }

@@ -1,6 +1,7 @@
 #include "simulated_driver.h"
 
 #include "driver/ioctl_codes.h"
+#include "platform.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,6 +46,14 @@ void SimulatedDriver::close(tarvik::DeviceHandle device) {
     if (!device) return;
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     --openHandles_;
+    // Closing the handle that activated a board ends that activation, as the driver's clean-up does.
+    SimBoardState& s = devices_[static_cast<Handle*>(device)->device].board->state;
+    if (s.activatedBy == device) {
+        s.activatedBy = nullptr;
+        s.linked = false;
+        s.closing = false;
+        s.isrInstalled = false;
+    }
     delete static_cast<Handle*>(device);
 }
 
@@ -60,7 +69,7 @@ bool SimulatedDriver::ioctl(tarvik::DeviceHandle device, uint32_t code, const vo
         const auto* bytes = static_cast<const uint8_t*>(in);
         request.input.assign(bytes, bytes + inLength);
     }
-    received_.push_back(Received{d.board->switchNo(), request});
+    if (recording_) received_.push_back(Received{d.board->switchNo(), request});
 
     std::optional<Answer> answer;
     if (code == tarvik::IOCTL_BOARD_GET_INFO && d.config.failInfo) answer = Answer::failed();
@@ -74,7 +83,7 @@ bool SimulatedDriver::ioctl(tarvik::DeviceHandle device, uint32_t code, const vo
         if (h == table.end()) {
             answer = Answer::failed();
         } else {
-            HandlerContext ctx{*this, *d.board};
+            HandlerContext ctx{*this, *d.board, device};
             answer = h->second(ctx, request);
         }
     }
@@ -126,6 +135,58 @@ size_t SimulatedDriver::countReceived(uint32_t code) const {
 void SimulatedDriver::clearReceived() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     received_.clear();
+}
+
+void SimulatedDriver::setRecording(bool on) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    recording_ = on;
+}
+
+bool SimulatedDriver::eventExists(const char* name) {
+    plat::EventHandle e = plat::openEvent(name);
+    if (!e) return false;
+    plat::closeEvent(e);
+    return true;
+}
+
+void SimulatedDriver::signalBoardEvent(uint8_t switchNo, tarvik::BoardEvent event) {
+    tarvik::BoardEventName name;
+    tarvik::boardEventName(event, switchNo, name);
+    plat::EventHandle e = plat::openEvent(name);
+    if (!e) return;
+    plat::setEvent(e);
+    plat::closeEvent(e);
+}
+
+void SimulatedDriver::queueEventBytes(uint8_t switchNo, const std::vector<uint8_t>& bytes,
+                                      tarvik::BoardEvent event) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        SimBoard* b = boardBySwitch(switchNo);
+        if (!b) return;
+        b->state.eventBytes.insert(b->state.eventBytes.end(), bytes.begin(), bytes.end());
+    }
+    signalBoardEvent(switchNo, event);
+}
+
+void SimulatedDriver::queueDebugData(uint8_t switchNo, const std::vector<uint8_t>& data) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        SimBoard* b = boardBySwitch(switchNo);
+        if (!b) return;
+        b->state.debugData.push_back(data);
+    }
+    signalBoardEvent(switchNo, tarvik::BOARD_DEBUG_EVENT);
+}
+
+void SimulatedDriver::setInUseElsewhere(uint8_t switchNo, bool inUse) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (SimBoard* b = boardBySwitch(switchNo)) b->state.inUseElsewhere = inUse ? 1 : 0;
+}
+
+void SimulatedDriver::setClosePollsBeforeDone(int polls) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    closePollsBeforeDone_ = polls;
 }
 
 int SimulatedDriver::openHandles() const {

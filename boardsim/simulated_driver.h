@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "board_events.h"
 #include "driver/board_driver.h"
 #include "requests.h"
 #include "scenario.h"
@@ -57,6 +58,25 @@ public:
 
     // Device handles open now (leak checks).
     int openHandles() const;
+    // Whether any handle of the named event is open anywhere (leak checks).
+    static bool eventExists(const char* name);
+
+    // Recording every request can be switched off for long runs.
+    void setRecording(bool on);
+
+    // ---- Board events ----
+    // Signals the board's named event by name, as the driver does; nothing when no one holds it.
+    static void signalBoardEvent(uint8_t switchNo, tarvik::BoardEvent event);
+    // Event bytes for the board's event fetches, then the event signalled.
+    void queueEventBytes(uint8_t switchNo, const std::vector<uint8_t>& bytes,
+                         tarvik::BoardEvent event = tarvik::BOARD_MSG_EVENT);
+    // One answer of the debug-data fetch, then the debug event signalled.
+    void queueDebugData(uint8_t switchNo, const std::vector<uint8_t>& data);
+    // Another process holds the board: the in-use query answers 1 and activation is refused.
+    void setInUseElsewhere(uint8_t switchNo, bool inUse);
+    // How many close polls answer "not yet" after a close has started.
+    void setClosePollsBeforeDone(int polls);
+    int closePollsBeforeDone() const { return closePollsBeforeDone_; }
 
     // Serialises requests; scenario code that changes a board from outside a request holds it.
     std::recursive_mutex& mutex() const { return mutex_; }
@@ -75,7 +95,9 @@ private:
     bool unobtainable_ = false;
     std::map<uint32_t, Override> overrides_;
     std::vector<Received> received_;
+    bool recording_ = true;
     int openHandles_ = 0;
+    int closePollsBeforeDone_ = 2;
 };
 
 }  // namespace boardsim

@@ -44,6 +44,7 @@ constexpr uint32_t kInfinite = 0xFFFFFFFFu;
 constexpr int kWaitFailed = -1;
 
 // Creates an auto-reset, unsignalled event, or opens the one of that name that exists already.
+// A null name gives a private event that nothing else can open.
 EventHandle createEvent(const char* name);
 // Opens an existing event by name; null when there is none.
 EventHandle openEvent(const char* name);
@@ -62,6 +63,8 @@ using ThreadFunction = void (*)(void* argument);
 ThreadHandle startThread(ThreadFunction function, void* argument);
 // Waits for the thread to end and releases its handle.
 void joinThread(ThreadHandle thread);
+// Releases the handle of a thread without waiting; the thread runs on and ends by itself.
+void releaseThread(ThreadHandle thread);
 // True when called on the thread that the handle names.
 bool isCurrentThread(ThreadHandle thread);
 

@@ -16,6 +16,7 @@ struct NamedEvent {
     std::string name;
     bool signalled = false;
     int references = 0;
+    bool named = true;
 };
 
 struct Registry {
@@ -35,6 +36,10 @@ Registry& registry() {
 EventHandle createEvent(const char* name) {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
+    if (!name) {
+        ++r.open;
+        return new NamedEvent{std::string(), false, 1, false};
+    }
     NamedEvent*& e = r.byName[name];
     if (!e) e = new NamedEvent{name};
     ++e->references;
@@ -69,7 +74,7 @@ void closeEvent(EventHandle event) {
     auto* e = static_cast<NamedEvent*>(event);
     --r.open;
     if (--e->references == 0) {
-        r.byName.erase(e->name);
+        if (e->named) r.byName.erase(e->name);
         delete e;
     }
 }

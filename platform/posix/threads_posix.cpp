@@ -20,6 +20,13 @@ void joinThread(ThreadHandle thread) {
     delete t;
 }
 
+void releaseThread(ThreadHandle thread) {
+    auto* t = static_cast<std::thread*>(thread);
+    if (!t) return;
+    if (t->joinable()) t->detach();
+    delete t;
+}
+
 bool isCurrentThread(ThreadHandle thread) {
     auto* t = static_cast<std::thread*>(thread);
     return t && t->get_id() == std::this_thread::get_id();

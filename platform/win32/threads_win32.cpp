@@ -32,6 +32,10 @@ void joinThread(ThreadHandle thread) {
     ::CloseHandle(thread);
 }
 
+void releaseThread(ThreadHandle thread) {
+    if (thread) ::CloseHandle(thread);
+}
+
 bool isCurrentThread(ThreadHandle thread) {
     return thread && ::GetThreadId(thread) == ::GetCurrentThreadId();
 }

@@ -1,0 +1,86 @@
+// The four measurement reads: a listed meter's status byte and readings, read from its block in
+// port 1's dual-port RAM without a gateway command.
+#include <cstring>
+
+#include "power_meter_access.h"
+
+namespace merrowin {
+namespace {
+
+float floatFromLittleEndian(const uint8_t* p) {
+    const uint32_t bits = readU32(p);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+}  // namespace
+
+int PowerMeterAccess::readMeasurementBlock(uint8_t board, uint8_t slot, uint8_t* bytes) {
+    const uint16_t block = GatewayDpramLayout::blockOffset(slot);
+    const uint16_t access = static_cast<uint16_t>(block + MeterSlotBlock::kHostAccessOffset);
+    board_.dpramWriteByte(board_.context, board, kPort, access, MeterSlotBlock::kHostReading);
+    const int rc = board_.dpramReadMultiByte(board_.context, board, kPort, block, bytes,
+                                             MeterSlotBlock::kReadingsSize);
+    board_.dpramWriteByte(board_.context, board, kPort, access, MeterSlotBlock::kHostDone);
+    return rc;
+}
+
+int PowerMeterAccess::getPowerMeterStatus(uint8_t board, uint8_t meterId, uint8_t* status) {
+    LibraryLockGuard hold(lock_);
+    const uint8_t slot = findMeterSlot(board, meterId);
+    if (slot == MeterSlotMap::kNotListed) return PM_ERR_METER_NOT_LISTED;
+    uint8_t value = 0;
+    const int rc = board_.dpramReadByte(
+        board_.context, board, kPort,
+        static_cast<uint16_t>(GatewayDpramLayout::blockOffset(slot) + MeterSlotBlock::kStatusOffset),
+        &value);
+    if (rc == 0) *status = value;
+    return rc;
+}
+
+int PowerMeterAccess::readData(uint8_t board, uint8_t meterId, int32_t index, float* value) {
+    LibraryLockGuard hold(lock_);
+    const uint8_t slot = findMeterSlot(board, meterId);
+    if (slot == MeterSlotMap::kNotListed) return PM_ERR_METER_NOT_LISTED;
+    const uint16_t block = GatewayDpramLayout::blockOffset(slot);
+    const uint16_t access = static_cast<uint16_t>(block + MeterSlotBlock::kHostAccessOffset);
+    // Any index is passed on: the offset is taken modulo 65536 and the board access library
+    // refuses one past the window.
+    const uint16_t offset =
+        static_cast<uint16_t>(block + static_cast<uint32_t>(index) * 4u);
+    uint8_t bytes[4] = {};
+    board_.dpramWriteByte(board_.context, board, kPort, access, MeterSlotBlock::kHostReading);
+    const int rc = board_.dpramReadMultiByte(board_.context, board, kPort, offset, bytes, 4);
+    board_.dpramWriteByte(board_.context, board, kPort, access, MeterSlotBlock::kHostDone);
+    if (rc == 0) *value = floatFromLittleEndian(bytes);
+    return rc;
+}
+
+int PowerMeterAccess::readAllDataByte(uint8_t board, uint8_t meterId, uint16_t* count,
+                                      uint8_t* buffer) {
+    LibraryLockGuard hold(lock_);
+    const uint8_t slot = findMeterSlot(board, meterId);
+    if (slot == MeterSlotMap::kNotListed) return PM_ERR_METER_NOT_LISTED;
+    *count = MeterSlotBlock::kReadingsSize;
+    uint8_t bytes[MeterSlotBlock::kReadingsSize];
+    const int rc = readMeasurementBlock(board, slot, bytes);
+    if (rc == 0) std::memcpy(buffer, bytes, sizeof bytes);
+    return rc;
+}
+
+int PowerMeterAccess::readAllDataFloat(uint8_t board, uint8_t meterId, uint16_t* count,
+                                       float* buffer) {
+    LibraryLockGuard hold(lock_);
+    const uint8_t slot = findMeterSlot(board, meterId);
+    if (slot == MeterSlotMap::kNotListed) return PM_ERR_METER_NOT_LISTED;
+    *count = MeterSlotBlock::kReadingCount;
+    uint8_t bytes[MeterSlotBlock::kReadingsSize];
+    const int rc = readMeasurementBlock(board, slot, bytes);
+    if (rc == 0)
+        for (int i = 0; i < MeterSlotBlock::kReadingCount; ++i)
+            buffer[i] = floatFromLittleEndian(bytes + 4 * i);
+    return rc;
+}
+
+}  // namespace merrowin
