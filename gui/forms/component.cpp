@@ -42,8 +42,11 @@ void Component::changed(Change what, int index) {
 
 Control::Control(ComponentKind kind, Form* owner, std::string name, Control* parent)
     : Component(kind, owner, std::move(name)), parent_(parent) {
+    // Font and colour come from the parent until set (the edit-like controls take the window
+    // colour themselves).
     if (parent_) {
         font_ = parent_->font();
+        color_ = parent_->color();
     }
 }
 

@@ -32,8 +32,8 @@ Form::Form(const FormLayout& layout)
 
 Form::~Form() {
     if (Application::exists()) Application::current().removeForm(this);
-    // The components' peers go before the form's own.
-    components_.clear();
+    // The components' peers go before the form's own, children before their parents.
+    while (!components_.empty()) components_.pop_back();
 }
 
 void Form::build(const FormLayout& layout) {

@@ -63,6 +63,15 @@ void ListView::setSelectedIndex(int i) {
     if (i >= 0 && i < count()) setSelected(i, true);
 }
 
+void ListView::selectItem(int i, bool selected) {
+    if (i < 0 || i >= count()) return;
+    if (selected) {
+        setSelectedIndex(i);
+    } else {
+        setSelected(i, false);
+    }
+}
+
 int ListView::selectedIndex() const {
     for (int k = 0; k < count(); ++k) {
         if (items_[static_cast<size_t>(k)].selected) return k;

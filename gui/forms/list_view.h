@@ -50,6 +50,9 @@ public:
 
     // What a click of the user does: on an item selects it, on the empty part (-1) selects none.
     void clickItem(int i) { setSelectedIndex(i); }
+    // One item's selection as the window system reports it: selecting an item drops the old
+    // selection first; dropping an item's selection leaves the others alone.
+    void selectItem(int i, bool selected);
 
 private:
     void setSelected(int i, bool selected);

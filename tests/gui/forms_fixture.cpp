@@ -24,6 +24,7 @@ const FormLayout& testLayout() {
                     .readOnly().color(clSkyBlue).fontSize(16).onChange("ListChange"),
                 groupBox("Group").at(150, 60, 200, 100).caption("Ratios").color(fromRgb(0xCCCCFF)),
                 button("Button1").in("Group").at(10, 20, 80, 25).caption("Read").onClick("ButtonClick"),
+                label("InGroup").in("Group").at(10, 50).caption("Units : 1"),
                 checkListBox("Checks").at(150, 170, 200, 100).columns(4).itemHeight(20)
                     .items({"ID = 0x00", "ID = 0x01", "ID = 0x02"}).onClickCheck("ChecksClickCheck"),
                 okButton("BitBtn1").at(300, 270, 75, 25),

@@ -43,6 +43,8 @@ TEST_F(FormsTest, LayoutGivesEveryControlItsProperties) {
     auto& button = f.component<Button>("Button1");
     EXPECT_EQ(button.parent(), f.find<GroupBox>("Group"));
     EXPECT_EQ(f.component<GroupBox>("Group").color(), 0xFFCCCCu);
+    EXPECT_EQ(f.component<Label>("InGroup").color(), 0xFFCCCCu);   // the parent's until set
+    EXPECT_EQ(label.color(), clBtnFace);
 
     EXPECT_EQ(f.Checks.columns(), 4);
     EXPECT_EQ(f.Checks.itemHeight(), 20);

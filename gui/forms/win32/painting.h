@@ -1,0 +1,31 @@
+// Drawing of what the standard controls cannot draw themselves: pictures with stretch and
+// transparency, button faces with their glyphs, check marks of the check list.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "forms/picture.h"
+
+namespace forms::win32 {
+
+enum class PicturePlace { TopLeft, Centre, Stretch };
+
+// Draws a picture into a rectangle over `background`; a transparent picture leaves out the pixels
+// of its bottom-left pixel's colour.
+void drawPicture(HDC dc, const RECT& r, const Bitmap* picture, PicturePlace place, bool transparent,
+                 COLORREF background);
+
+// A device-independent bitmap of the picture (for image lists); the caller deletes it.
+HBITMAP makeBitmap(const Bitmap& picture);
+COLORREF transparentColorRef(const Bitmap& picture);
+
+// A raised (or, while pushed, sunken) button face filling r.
+void drawButtonFace(HDC dc, const RECT& r, bool pushed, bool focused);
+// The green tick of the OK button, in a 16 x 16 square at x, y.
+void drawOkGlyph(HDC dc, int x, int y, bool enabled);
+// Text in one line, centred in r, grey when disabled.
+void drawCentredText(HDC dc, const RECT& r, const std::string& text, bool enabled);
+
+}  // namespace forms::win32
