@@ -160,6 +160,34 @@ int TARVIK_API Tarvik_ReceiveCmd(unsigned int board, unsigned int port, uint8_t*
                                  uint16_t* length);
 int TARVIK_API Tarvik_ClearReceiveCmd(unsigned int board, unsigned int port);
 
+/* ---- Port state and reset commands ----
+ * Each sends a request and polls the board until it is done, blocking the caller for the pauses
+ * between polls. Results: BRD_OK, a guard code, BRD_ERR_ACCESS when a driver request fails,
+ * BRD_ERR_TIMEOUT or BRD_ERR_NOT_READY when the board does not finish, or a board status passed
+ * on unchanged. Issue one command at a time per board.
+ * Tarvik_AdjustDateTime sets the board clock to the local time (up to about 200 ms).
+ * Tarvik_SetSystemMsg passes a system message value to a port (up to about 100 ms).
+ * Tarvik_IsTxTimeout writes the port's transmit time-out state; 0xFF when it returns an error.
+ * Tarvik_Reset resets a port; Tarvik_Init starts the port's initialisation, waits for the board's
+ * application firmware and then resets the port's hardware (up to about 11.2 s);
+ * Tarvik_HardwareReset resets the port's hardware (up to about 11 s).
+ * Tarvik_Check186Mode writes 1 when the board's application firmware answers, 0 when its boot
+ * loader does; BRD_ERR_NOT_READY when neither does (about 200 ms).
+ * Tarvik_Status writes the port's status byte.
+ * Tarvik_ClearBufferStatus, Tarvik_ClearSoftBuffer (which clears the buffer status too) and
+ * Tarvik_ClearDataOverrun clear the port's receive buffers' state. */
+int TARVIK_API Tarvik_AdjustDateTime(unsigned int board);
+int TARVIK_API Tarvik_SetSystemMsg(unsigned int board, unsigned int port, unsigned int value);
+int TARVIK_API Tarvik_IsTxTimeout(unsigned int board, unsigned int port, uint8_t* state);
+int TARVIK_API Tarvik_Reset(unsigned int board, unsigned int port);
+int TARVIK_API Tarvik_Init(unsigned int board, unsigned int port);
+int TARVIK_API Tarvik_HardwareReset(unsigned int board, unsigned int port);
+int TARVIK_API Tarvik_Check186Mode(unsigned int board, uint8_t* mode);
+int TARVIK_API Tarvik_Status(unsigned int board, unsigned int port, uint8_t* status);
+int TARVIK_API Tarvik_ClearBufferStatus(unsigned int board, unsigned int port);
+int TARVIK_API Tarvik_ClearSoftBuffer(unsigned int board, unsigned int port);
+int TARVIK_API Tarvik_ClearDataOverrun(unsigned int board, unsigned int port);
+
 #ifdef __cplusplus
 }
 #endif

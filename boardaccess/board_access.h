@@ -68,6 +68,19 @@ public:
     int receiveCmd(uint32_t board, uint32_t port, uint8_t* dst, uint16_t* length);
     int clearReceiveCmd(uint32_t board, uint32_t port);
 
+    // ---- Port state and reset commands (port_commands.cpp) ----
+    int adjustDateTime(uint32_t board);
+    int setSystemMsg(uint32_t board, uint32_t port, uint32_t value);
+    int isTxTimeout(uint32_t board, uint32_t port, uint8_t* state);
+    int resetPort(uint32_t board, uint32_t port);       // Tarvik_Reset
+    int initPort(uint32_t board, uint32_t port);        // Tarvik_Init
+    int hardwareReset(uint32_t board, uint32_t port);
+    int check186Mode(uint32_t board, uint8_t* mode);
+    int portStatus(uint32_t board, uint32_t port, uint8_t* status);  // Tarvik_Status
+    int clearBufferStatus(uint32_t board, uint32_t port);
+    int clearSoftBuffer(uint32_t board, uint32_t port);
+    int clearDataOverrun(uint32_t board, uint32_t port);
+
     // Read-only view for tests and diagnostics.
     const BoardTable& table() const { return table_; }
     // Event threads of all library objects that have not ended yet (leak checks).
@@ -109,6 +122,15 @@ private:
     // A block write carries src's bytes, or length copies of fill when src is null.
     int dpramWriteBlock(uint8_t board, uint8_t port, uint16_t offset, const uint8_t* src, uint8_t fill,
                         uint16_t length);
+
+    // ---- Port state and reset commands (port_commands.cpp) ----
+    // A request whose one-byte answer is not looked at.
+    bool sendIgnoringAnswer(uint8_t board, uint32_t code, const void* in, uint32_t inLength);
+    // A request answered with one status byte (0 when none is answered).
+    bool readStatus(uint8_t board, uint32_t code, const void* in, uint32_t inLength, uint8_t& status);
+    void zeroPendingRx(uint8_t board, uint8_t port);
+    // Start a clearing of the port's buffers and poll until it is done.
+    int clearBuffer(uint8_t board, uint8_t port, uint32_t start, uint32_t poll);
 
     // One request on an active board's device.
     bool request(uint8_t board, uint32_t code, const void* in, uint32_t inLength, void* out,

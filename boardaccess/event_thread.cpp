@@ -20,6 +20,8 @@ namespace tarvik {
 
 namespace {
 std::atomic<int> liveEventThreads{0};
+// The event thread running on this thread, if any: close uses it to tell a call from the callback.
+thread_local const void* currentEventThread = nullptr;
 
 enum WaitIndex : int { WAIT_STOP = 0, WAIT_MSG = 1, WAIT_USER_ISR = 2, WAIT_DEBUG = 3 };
 }  // namespace
@@ -61,7 +63,7 @@ void BoardAccess::endEventThread(uint8_t board) {
     eventThreads_[board] = nullptr;
     slot(board).eventThread = nullptr;
     t->stop.store(true, std::memory_order_release);
-    if (plat::isCurrentThread(t->handle)) {
+    if (currentEventThread == t) {
         t->selfReleasing = true;
         plat::releaseThread(t->handle);
         return;
@@ -74,6 +76,7 @@ void BoardAccess::endEventThread(uint8_t board) {
 
 void BoardAccess::eventThreadEntry(void* context) {
     auto* t = static_cast<EventThread*>(context);
+    currentEventThread = t;
     t->library->runEventThread(*t);
     if (t->selfReleasing) {
         plat::closeEvent(t->waitSet[WAIT_STOP]);

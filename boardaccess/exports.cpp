@@ -101,4 +101,31 @@ int TARVIK_API Tarvik_ClearReceiveCmd(unsigned int board, unsigned int port) {
     return lib().clearReceiveCmd(board, port);
 }
 
+// Port state and reset commands
+int TARVIK_API Tarvik_AdjustDateTime(unsigned int board) { return lib().adjustDateTime(board); }
+int TARVIK_API Tarvik_SetSystemMsg(unsigned int board, unsigned int port, unsigned int value) {
+    return lib().setSystemMsg(board, port, value);
+}
+int TARVIK_API Tarvik_IsTxTimeout(unsigned int board, unsigned int port, uint8_t* state) {
+    return lib().isTxTimeout(board, port, state);
+}
+int TARVIK_API Tarvik_Reset(unsigned int board, unsigned int port) { return lib().resetPort(board, port); }
+int TARVIK_API Tarvik_Init(unsigned int board, unsigned int port) { return lib().initPort(board, port); }
+int TARVIK_API Tarvik_HardwareReset(unsigned int board, unsigned int port) {
+    return lib().hardwareReset(board, port);
+}
+int TARVIK_API Tarvik_Check186Mode(unsigned int board, uint8_t* mode) { return lib().check186Mode(board, mode); }
+int TARVIK_API Tarvik_Status(unsigned int board, unsigned int port, uint8_t* status) {
+    return lib().portStatus(board, port, status);
+}
+int TARVIK_API Tarvik_ClearBufferStatus(unsigned int board, unsigned int port) {
+    return lib().clearBufferStatus(board, port);
+}
+int TARVIK_API Tarvik_ClearSoftBuffer(unsigned int board, unsigned int port) {
+    return lib().clearSoftBuffer(board, port);
+}
+int TARVIK_API Tarvik_ClearDataOverrun(unsigned int board, unsigned int port) {
+    return lib().clearDataOverrun(board, port);
+}
+
 }  // extern "C"

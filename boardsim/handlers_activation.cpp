@@ -54,11 +54,7 @@ void registerActivationHandlers(HandlerTable& table) {
             --s.closePollsPending;
             return Answer::status(STATUS_BUSY);
         }
-        if (s.closing) {
-            s.closing = false;
-            s.activatedBy = nullptr;
-            s.isrInstalled = false;
-        }
+        if (s.closing) s.endActivation();
         return Answer::status(STATUS_DONE);
     };
     table[IOCTL_BOARD_INSTALL_ISR] = [](HandlerContext& ctx, const Request&) {

@@ -34,11 +34,22 @@ struct HandlerContext {
 using Handler = std::function<Answer(HandlerContext&, const Request&)>;
 using HandlerTable = std::map<uint32_t, Handler>;
 
+// Two requests serve several families, told apart by their first input bytes: the step number of
+// IOCTL_BOARD_POLL_STEP and the command and sub-code of IOCTL_BOARD_POLL_COMPLETION. A family
+// registers its steps and commands under these keys (request codes stay below 2^24).
+constexpr uint32_t stepKey(uint8_t step) { return 0x01000000u | step; }
+constexpr uint32_t completionKey(uint8_t command, uint8_t subCode) {
+    return 0x02000000u | (static_cast<uint32_t>(command) << 8) | subCode;
+}
+
 // One registration function per request family.
 void registerDiscoveryHandlers(HandlerTable& table);
 void registerActivationHandlers(HandlerTable& table);
 void registerDpramHandlers(HandlerTable& table);
 void registerMailboxHandlers(HandlerTable& table);
+void registerPortHandlers(HandlerTable& table);
+// The dispatch of the shared requests to the keys above.
+void registerSharedRequestDispatch(HandlerTable& table);
 
 // All handlers of the simulated board.
 const HandlerTable& handlerTable();

@@ -29,10 +29,26 @@ public:
     virtual void onHardwareReset(SimPort& /*port*/) {}
 };
 
+// What the board keeps per port for the port commands. Changed under the driver's mutex.
+struct SimPortCommands {
+    bool hardwareResetRunning = false;
+    uint32_t hardwareResetStartMs = 0;  // tick count when the reset started
+    int hardwareResets = 0;             // completed
+    int resets = 0;
+    int initsStarted = 0;
+    uint8_t systemMsg = 0;
+    uint8_t txTimeoutState = 0;         // answered to the transmit time-out query
+    uint8_t status = 0;                 // the port status byte
+    uint8_t bufferStatus = 0;           // cleared by a buffer status clearing
+    bool dataOverrun = false;
+    int softBufferClears = 0;
+};
+
 struct SimPort {
     std::array<uint8_t, kDpramSize> dpram{};
     std::deque<std::vector<uint8_t>> mailboxReplies;  // replies waiting for the host, oldest first
     std::unique_ptr<PortFirmware> firmware;
+    SimPortCommands commands;
 };
 
 // What the driver keeps for the board between requests. Read and changed under the driver's mutex.
@@ -45,6 +61,22 @@ struct SimBoardState {
     bool isrInstalled = false;
     std::deque<uint8_t> eventBytes;         // waiting for an event fetch
     std::deque<std::vector<uint8_t>> debugData;  // waiting for a debug fetch, oldest first
+    // The board's programs: the application answers the application-alive step, the boot loader
+    // the loader-alive step.
+    bool applicationRunning = true;
+    bool loaderRunning = false;
+    bool clockSet = false;
+    uint8_t clock[16] = {};                 // the last date and time set, as sent
+
+    // The activation is over: the board is free, and events not yet fetched are dropped.
+    void endActivation() {
+        activatedBy = nullptr;
+        linked = false;
+        closing = false;
+        isrInstalled = false;
+        eventBytes.clear();
+        debugData.clear();
+    }
 };
 
 class SimBoard {

@@ -48,12 +48,7 @@ void SimulatedDriver::close(tarvik::DeviceHandle device) {
     --openHandles_;
     // Closing the handle that activated a board ends that activation, as the driver's clean-up does.
     SimBoardState& s = devices_[static_cast<Handle*>(device)->device].board->state;
-    if (s.activatedBy == device) {
-        s.activatedBy = nullptr;
-        s.linked = false;
-        s.closing = false;
-        s.isrInstalled = false;
-    }
+    if (s.activatedBy == device) s.endActivation();
     delete static_cast<Handle*>(device);
 }
 
@@ -163,7 +158,7 @@ void SimulatedDriver::queueEventBytes(uint8_t switchNo, const std::vector<uint8_
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         SimBoard* b = boardBySwitch(switchNo);
-        if (!b) return;
+        if (!b || !b->state.activatedBy) return;  // the driver raises events for active boards only
         b->state.eventBytes.insert(b->state.eventBytes.end(), bytes.begin(), bytes.end());
     }
     signalBoardEvent(switchNo, event);
@@ -173,7 +168,7 @@ void SimulatedDriver::queueDebugData(uint8_t switchNo, const std::vector<uint8_t
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         SimBoard* b = boardBySwitch(switchNo);
-        if (!b) return;
+        if (!b || !b->state.activatedBy) return;
         b->state.debugData.push_back(data);
     }
     signalBoardEvent(switchNo, tarvik::BOARD_DEBUG_EVENT);

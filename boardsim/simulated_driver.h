@@ -67,7 +67,8 @@ public:
     // ---- Board events ----
     // Signals the board's named event by name, as the driver does; nothing when no one holds it.
     static void signalBoardEvent(uint8_t switchNo, tarvik::BoardEvent event);
-    // Event bytes for the board's event fetches, then the event signalled.
+    // Event bytes for the board's event fetches, then the event signalled. Like debug data, they
+    // are dropped while the board is not active.
     void queueEventBytes(uint8_t switchNo, const std::vector<uint8_t>& bytes,
                          tarvik::BoardEvent event = tarvik::BOARD_MSG_EVENT);
     // One answer of the debug-data fetch, then the debug event signalled.

@@ -29,7 +29,8 @@ void signal(BoardEvent event, uint8_t switchNo) {
 bool waitUntilTaken(BoardEvent event, uint8_t switchNo) {
     BoardEventName name;
     boardEventName(event, switchNo, name);
-    plat::EventHandle own = plat::openEvent(name);
+    // Opened as its creator would, with the right to wait on it (the driver's handle may only set).
+    plat::EventHandle own = plat::createEvent(name);
     const bool taken = boardtest::eventually([&] {
         if (plat::waitForAny(&own, 1, 0) != 0) return true;
         plat::setEvent(own);
@@ -102,7 +103,7 @@ struct ProbingDriver : ScriptedDriver {
         if (code == IOCTL_BOARD_FETCH_EVENTS) {
             BoardEventName name;
             boardEventName(BOARD_USER_ISR_EVENT, 3, name);
-            plat::EventHandle user = plat::openEvent(name);
+            plat::EventHandle user = plat::createEvent(name);
             const bool waiting = plat::waitForAny(&user, 1, 0) == 0;
             if (waiting) plat::setEvent(user);
             plat::closeEvent(user);
