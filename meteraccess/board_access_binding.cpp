@@ -14,7 +14,7 @@ BoardApi boardApiFor(tarvik::BoardAccess& boards) {
                        uint32_t* o4, uint32_t* o5, uint32_t* o6) {
         return of(c).getBoardInf(board, o1, o2, o3, o4, o5, o6);
     };
-    a.init = [](void* c, uint8_t board, uint8_t port) { return of(c).init(board, port); };
+    a.init = [](void* c, uint8_t board, uint8_t port) { return of(c).initPort(board, port); };
     a.getTarvikBoardSwitchNo = [](void* c, uint8_t n, uint8_t* switchNo) {
         return of(c).getTarvikBoardSwitchNo(n, switchNo);
     };
