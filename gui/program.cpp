@@ -6,7 +6,6 @@
 #include "forms/application.h"
 #include "information_form.h"
 #include "main_form.h"
-#include "program_pictures.h"
 
 namespace velquor {
 
@@ -18,7 +17,6 @@ void createWindows(forms::Application& app) {
 
 int runProgram(forms::Backend& backend, const MeterApi& api) {
     setMeterApi(api);
-    installProgramPictures();
     try {
         forms::Application app(backend);
         try {

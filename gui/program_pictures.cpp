@@ -32,9 +32,8 @@ std::vector<uint8_t> builtInPicture(const std::string& name) {
 
 }  // namespace
 
-void installProgramPictures() {
-    forms::setJpegDecoder(&decodeJpegPicture);
-    forms::setPictureSource(&builtInPicture);
-}
+void installJpegDecoder() { forms::setJpegDecoder(&decodeJpegPicture); }
+
+void installBuiltInPictures() { forms::setPictureSource(&builtInPicture); }
 
 }  // namespace velquor

@@ -1,7 +1,8 @@
-// Where the windows' named pictures come from: the program's built-in pictures, JPEGs decoded
-// with libjpeg.
+// Where the windows' pictures come from. JPEGs are decoded with libjpeg everywhere; the program
+// finds its pictures in its resources (the Win32 backend's own source), tests in the built-in table.
 #pragma once
 
 namespace velquor {
-void installProgramPictures();
+void installJpegDecoder();
+void installBuiltInPictures();
 }

@@ -31,7 +31,8 @@ protected:
         velquor::SelectedPMCount = 0;
         plat::posix::setSystemDefaultLanguageId(0x0409);
         velquor::setMeterApi(fake.api());
-        velquor::installProgramPictures();
+        velquor::installJpegDecoder();
+        velquor::installBuiltInPictures();
     }
 
     // Creates the windows as the program does and shows the main window.
