@@ -33,15 +33,19 @@ const forms::Handlers<TForm_Velquor>& handlers() {
     return table;
 }
 
+LanguageQuery languageQuery = &plat::systemDefaultLanguageId;
+
 // Primary language 0x04 is Chinese, whatever the sub-language.
 constexpr uint16_t kPrimaryChinese = 0x04;
 }  // namespace
 
 TForm_Velquor::TForm_Velquor() : FormOf(mainFormLayout(), handlers()) {
     Form_Velquor = this;
-    const uint16_t primary = plat::systemDefaultLanguageId() & 0x3FF;
+    const uint16_t primary = languageQuery() & 0x3FF;
     EnglishLabels = primary == kPrimaryChinese ? 0 : 1;
 }
+
+void setLanguageQuery(LanguageQuery query) { languageQuery = query ? query : &plat::systemDefaultLanguageId; }
 
 void TForm_Velquor::FormShow() {
     uint8_t count = 0;

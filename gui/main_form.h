@@ -2,6 +2,8 @@
 // reading panes (refreshed by its two timers, live_display.cpp).
 #pragma once
 
+#include <cstdint>
+
 #include "forms/forms.h"
 
 namespace velquor {
@@ -42,5 +44,10 @@ public:
 const forms::FormLayout& mainFormLayout();
 
 extern TForm_Velquor* Form_Velquor;
+
+// Where the main window's construction takes the system's default language from: the platform's
+// GetSystemDefaultLangID unless tests install their own.
+using LanguageQuery = uint16_t (*)();
+void setLanguageQuery(LanguageQuery query);
 
 }  // namespace velquor

@@ -92,7 +92,7 @@ TEST_F(VelquorTest, AFailedReadShowsZerosWhereTheLibraryWroteNothing) {
 }
 
 TEST_F(VelquorTest, TheChineseSetHasNoGroupLetterAndIsStoredAsCodePage950) {
-    plat::posix::setSystemDefaultLanguageId(0x0404);
+    setLanguage(0x0404);
     fake.readings[0x01] = readingsWith(0, 230.5f);
     fake.readings[0x01][6] = 7.0f;
     startActivated({0x01});

@@ -149,7 +149,7 @@ TEST_F(VelquorTest, StartAndStopOfTheAutomaticResponseAreOneCallEachAndShowNothi
 TEST_F(VelquorTest, TheLanguageChoosesTheLabelSet) {
     const std::pair<uint16_t, uint8_t> cases[] = {{0x0404, 0}, {0x0804, 0}, {0x0C04, 0}, {0x0409, 1}, {0x0407, 1}};
     for (const auto& [language, english] : cases) {
-        plat::posix::setSystemDefaultLanguageId(language);
+        setLanguage(language);
         velquor::TForm_Velquor form;
         EXPECT_EQ(velquor::EnglishLabels, english) << std::hex << language;
     }

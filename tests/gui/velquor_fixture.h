@@ -14,7 +14,6 @@
 #include "information_form.h"
 #include "main_form.h"
 #include "main_state.h"
-#include "posix/posix_hooks.h"
 #include "program.h"
 #include "program_pictures.h"
 #include "virtual_clock.h"
@@ -24,12 +23,15 @@ namespace velquortest {
 using Call = FakeMeterApi::Call;
 using Strings = std::vector<std::string>;
 
+// The system default language the next main window sees.
+void setLanguage(uint16_t languageId);
+
 class VelquorTest : public ::testing::Test {
 protected:
     VelquorTest() {
         velquor::resetMainState();
         velquor::SelectedPMCount = 0;
-        plat::posix::setSystemDefaultLanguageId(0x0409);
+        setLanguage(0x0409);
         velquor::setMeterApi(fake.api());
         velquor::installJpegDecoder();
         velquor::installBuiltInPictures();
