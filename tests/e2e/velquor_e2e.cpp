@@ -4,6 +4,7 @@
 // leaves the program running (for the demo's screenshot).
 //
 //   velquor_e2e.exe PATH\Velquor.exe [--show]
+//   velquor_e2e.exe --close        closes a running Velquor and waits for its window to go
 #include <windows.h>
 #include <commctrl.h>
 
@@ -117,10 +118,19 @@ HWND waitForTopWindow(const char* caption, DWORD timeoutMs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) fatal("usage: velquor_e2e PATH\\Velquor.exe [--show]");
+    if (argc < 2) fatal("usage: velquor_e2e PATH\\Velquor.exe [--show] | --close");
+    if (std::string(argv[1]) == "--close") {
+        HWND main = ::FindWindowA(nullptr, kCaption);
+        if (!main) fatal("no Velquor window to close");
+        ::PostMessageA(main, WM_CLOSE, 0, 0);
+        return waitFor([] { return ::FindWindowA(nullptr, kCaption) == nullptr; }, 20000) ? 0 : 1;
+    }
     const bool showOnly = argc > 2 && std::string(argv[2]) == "--show";
     std::string program = argv[1];
     std::string folder = program.substr(0, program.find_last_of("\\/") + 1);
+
+    // A window of another run would be found in place of this one's.
+    if (::FindWindowA(nullptr, kCaption)) fatal("a Velquor window is open already; close it first");
 
     STARTUPINFOA si{sizeof si};
     PROCESS_INFORMATION pi{};
