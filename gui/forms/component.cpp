@@ -31,7 +31,7 @@ void Component::setEvent(EventKind kind, Event handler) {
 void Component::setPeer(std::unique_ptr<Peer> peer) { peer_ = std::move(peer); }
 
 void Component::fire(EventKind kind) {
-    // A copy: the handler may rebind or outlive nothing of this component's state it relies on.
+    // A copy, so the handler may rebind the event while it runs.
     Event handler = events_[static_cast<int>(kind)];
     if (handler) Application::current().dispatch(handler);
 }

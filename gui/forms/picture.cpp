@@ -26,6 +26,12 @@ uint32_t Bitmap::pixel(int x, int y) const {
     return (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
 }
 
+uint8_t Bitmap::opacity(int x, int y) const {
+    if (alpha.empty()) return 255;
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    return alpha[static_cast<size_t>(y) * width + x];
+}
+
 void setJpegDecoder(JpegDecoder decoder) { jpegDecoder() = decoder; }
 
 void setPictureSource(PictureSource s) { source() = std::move(s); }
@@ -62,6 +68,8 @@ std::optional<Bitmap> decodeBmp(const uint8_t* data, size_t size) {
     bmp.width = width;
     bmp.height = height;
     bmp.rgb.resize(static_cast<size_t>(width) * height * 3);
+    if (bits == 32) bmp.alpha.resize(static_cast<size_t>(width) * height);
+    bool anyAlpha = false;
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* row = data + pixelOffset + stride * (topDown ? y : height - 1 - y);
         uint8_t* out = &bmp.rgb[static_cast<size_t>(y) * width * 3];
@@ -70,6 +78,10 @@ std::optional<Bitmap> decodeBmp(const uint8_t* data, size_t size) {
             if (bits >= 24) {
                 const uint8_t* p = row + static_cast<size_t>(x) * (bits / 8);
                 b = p[0], g = p[1], r = p[2];
+                if (bits == 32) {
+                    bmp.alpha[static_cast<size_t>(y) * width + x] = p[3];
+                    anyAlpha = anyAlpha || p[3] != 0;
+                }
             } else {
                 const uint32_t perByte = 8 / bits;
                 const uint32_t shift = 8 - bits * (1 + x % perByte);
@@ -83,6 +95,8 @@ std::optional<Bitmap> decodeBmp(const uint8_t* data, size_t size) {
             out[2] = static_cast<uint8_t>(b);
         }
     }
+    // The fourth byte of an older 32-bit bitmap is unused and zero: such a picture is opaque.
+    if (!anyAlpha) bmp.alpha.clear();
     return bmp;
 }
 
@@ -94,7 +108,8 @@ PictureHandle decodePicture(const std::vector<uint8_t>& bytes) {
         if (jpegDecoder()) bmp = jpegDecoder()(bytes.data(), bytes.size());
     }
     if (!bmp || bmp->empty() ||
-        bmp->rgb.size() != static_cast<size_t>(bmp->width) * bmp->height * 3) {
+        bmp->rgb.size() != static_cast<size_t>(bmp->width) * bmp->height * 3 ||
+        (bmp->hasAlpha() && bmp->alpha.size() != static_cast<size_t>(bmp->width) * bmp->height)) {
         return nullptr;
     }
     return std::make_shared<const Bitmap>(std::move(*bmp));

@@ -18,7 +18,8 @@ void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     put16(b, at + 2, v >> 16);
 }
 
-// A bottom-up bitmap file; pixels given top row first as 0xRRGGBB (24 bits) or palette indexes.
+// A bottom-up bitmap file; pixels given top row first as 0xAARRGGBB (32 bits), 0xRRGGBB (24 bits)
+// or palette indexes.
 std::vector<uint8_t> bmpFile(int width, int height, int bits, const std::vector<uint32_t>& pixels,
                              const std::vector<uint32_t>& palette = {}) {
     const size_t stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
@@ -42,10 +43,9 @@ std::vector<uint8_t> bmpFile(int width, int height, int bits, const std::vector<
         uint8_t* row = &b[offset + stride * (height - 1 - y)];
         for (int x = 0; x < width; ++x) {
             const uint32_t v = pixels[static_cast<size_t>(y) * width + x];
-            if (bits == 24) {
-                row[x * 3] = static_cast<uint8_t>(v);
-                row[x * 3 + 1] = static_cast<uint8_t>(v >> 8);
-                row[x * 3 + 2] = static_cast<uint8_t>(v >> 16);
+            if (bits >= 24) {
+                const int n = bits / 8;
+                for (int k = 0; k < n; ++k) row[x * n + k] = static_cast<uint8_t>(v >> (8 * k));
             } else {
                 row[x] = static_cast<uint8_t>(v);
             }
@@ -67,6 +67,20 @@ TEST(Pictures, BitmapsDecodeTopRowFirst) {
     ASSERT_TRUE(indexed);
     EXPECT_EQ(indexed->pixel(0, 0), 0xC0DCC0u);
     EXPECT_EQ(indexed->pixel(1, 0), 0x00FF00u);
+}
+
+TEST(Pictures, ThirtyTwoBitBitmapsCarryAlphaUnlessItIsUnused) {
+    const auto withAlpha = decodePicture(bmpFile(2, 1, 32, {0xFF00C000, 0x00000000}));
+    ASSERT_TRUE(withAlpha);
+    ASSERT_TRUE(withAlpha->hasAlpha());
+    EXPECT_EQ(withAlpha->pixel(0, 0), 0x00C000u);
+    EXPECT_EQ(withAlpha->opacity(0, 0), 255);
+    EXPECT_EQ(withAlpha->opacity(1, 0), 0);
+
+    const auto unused = decodePicture(bmpFile(2, 1, 32, {0x00123456, 0x00654321}));
+    ASSERT_TRUE(unused);
+    EXPECT_FALSE(unused->hasAlpha());
+    EXPECT_EQ(unused->opacity(1, 0), 255);
 }
 
 TEST(Pictures, DamagedBitmapsAreRefused) {

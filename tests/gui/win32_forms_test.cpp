@@ -129,11 +129,6 @@ TEST_F(Win32FormsTest, ControlsAreStandardWindowsFoundByName) {
     EXPECT_EQ(::SendMessageA(named("Combo"), CB_GETCURSEL, 0, 0), 0);
     // A label without a designed size takes its caption's.
     EXPECT_GT(form.component<Label>("Label1").width(), 0);
-    // Pictures come from the program's resources; a missing one is simply empty.
-    const auto& icons = form.component<ImageList>("Icons");
-    EXPECT_FALSE(icons.image(0));
-    ASSERT_TRUE(icons.image(1));
-    EXPECT_EQ(icons.image(1)->pixel(0, 0), 0x00C000u);
 }
 
 TEST_F(Win32FormsTest, PropertiesReachTheWindows) {

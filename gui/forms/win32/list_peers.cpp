@@ -36,9 +36,11 @@ private:
                 blank.rgb.assign(static_cast<size_t>(blank.width) * blank.height * 3, 0);
                 picture = &blank;
             }
-            HBITMAP bmp = makeBitmap(*picture);
-            ImageList_AddMasked(list_, bmp, transparentColorRef(*picture));
+            HBITMAP mask = nullptr;
+            HBITMAP bmp = makeMaskedBitmap(*picture, &mask);
+            ImageList_Add(list_, bmp, mask);
             ::DeleteObject(bmp);
+            ::DeleteObject(mask);
         }
     }
     ImageList& images_;

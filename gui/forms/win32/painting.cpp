@@ -18,12 +18,26 @@ BITMAPINFO topDownInfo(int width, int height) {
 
 uint32_t bgra(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
-}  // namespace
-
-COLORREF transparentColorRef(const Bitmap& picture) {
-    const uint32_t c = picture.transparentColor();
-    return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+// A pixel of straight alpha over the background.
+uint32_t blend(uint32_t over, uint32_t under, uint32_t a) {
+    if (a == 255) return over;
+    if (a == 0) return under;
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const uint32_t o = (over >> shift) & 0xFF, u = (under >> shift) & 0xFF;
+        out |= ((o * a + u * (255 - a) + 127) / 255) << shift;
+    }
+    return out;
 }
+
+// Whether an image list leaves a pixel out: a mostly clear pixel of an alpha picture, else a pixel
+// of the bottom-left pixel's colour.
+bool clearPixel(const Bitmap& picture, int x, int y) {
+    if (picture.hasAlpha()) return picture.opacity(x, y) < 128;
+    return picture.pixel(x, y) == picture.transparentColor();
+}
+
+}  // namespace
 
 void drawPicture(HDC dc, const RECT& r, const Bitmap* picture, PicturePlace place, bool transparent,
                  COLORREF background) {
@@ -48,8 +62,12 @@ void drawPicture(HDC dc, const RECT& r, const Bitmap* picture, PicturePlace plac
                     if (sx < 0 || sy < 0 || sx >= pw || sy >= ph) continue;
                 }
                 const uint32_t c = picture->pixel(sx, sy);
-                if (transparent && c == clear) continue;
-                pixels[static_cast<size_t>(y) * w + x] = c;   // 0x00RRGGBB is B, G, R, 0 in memory
+                uint32_t& out = pixels[static_cast<size_t>(y) * w + x];   // 0x00RRGGBB: B, G, R, 0
+                if (picture->hasAlpha()) {
+                    out = blend(c, out, picture->opacity(sx, sy));
+                } else if (!transparent || c != clear) {
+                    out = c;
+                }
             }
         }
     }
@@ -57,15 +75,23 @@ void drawPicture(HDC dc, const RECT& r, const Bitmap* picture, PicturePlace plac
     ::SetDIBitsToDevice(dc, r.left, r.top, w, h, 0, 0, 0, h, pixels.data(), &bmi, DIB_RGB_COLORS);
 }
 
-HBITMAP makeBitmap(const Bitmap& picture) {
+HBITMAP makeMaskedBitmap(const Bitmap& picture, HBITMAP* mask) {
     BITMAPINFO bmi = topDownInfo(picture.width, picture.height);
     void* bits = nullptr;
     HBITMAP bmp = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bmp) return nullptr;
+    // The mask: one bit per pixel, set where the picture is clear; rows padded to 16 bits.
+    const int maskStride = ((picture.width + 15) / 16) * 2;
+    std::vector<uint8_t> maskBits(static_cast<size_t>(maskStride) * picture.height, 0);
     auto* out = static_cast<uint32_t*>(bits);
     for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) *out++ = picture.pixel(x, y);
+        for (int x = 0; x < picture.width; ++x) {
+            const bool clear = clearPixel(picture, x, y);
+            *out++ = clear ? 0 : picture.pixel(x, y);
+            if (clear) maskBits[static_cast<size_t>(y) * maskStride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+        }
     }
+    *mask = ::CreateBitmap(picture.width, picture.height, 1, 1, maskBits.data());
     return bmp;
 }
 

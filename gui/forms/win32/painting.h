@@ -12,14 +12,14 @@ namespace forms::win32 {
 
 enum class PicturePlace { TopLeft, Centre, Stretch };
 
-// Draws a picture into a rectangle over `background`; a transparent picture leaves out the pixels
-// of its bottom-left pixel's colour.
+// Draws a picture into a rectangle over `background`: a picture with alpha blends into it, and a
+// transparent one without alpha leaves out the pixels of its bottom-left pixel's colour.
 void drawPicture(HDC dc, const RECT& r, const Bitmap* picture, PicturePlace place, bool transparent,
                  COLORREF background);
 
-// A device-independent bitmap of the picture (for image lists); the caller deletes it.
-HBITMAP makeBitmap(const Bitmap& picture);
-COLORREF transparentColorRef(const Bitmap& picture);
+// A device-independent bitmap of the picture and its mask (for image lists): the mask is set, and
+// the picture black, where the picture is clear. The caller deletes both.
+HBITMAP makeMaskedBitmap(const Bitmap& picture, HBITMAP* mask);
 
 // A raised (or, while pushed, sunken) button face filling r.
 void drawButtonFace(HDC dc, const RECT& r, bool pushed, bool focused);

@@ -51,17 +51,6 @@ void registerClass(HINSTANCE instance, const char* name, WNDPROC proc) {
     }
 }
 
-// Pictures built into the program: RCDATA resources holding a bitmap or JPEG file, by name.
-std::vector<uint8_t> resourcePicture(const std::string& name) {
-    HMODULE module = ::GetModuleHandleA(nullptr);
-    HRSRC found = ::FindResourceA(module, name.c_str(), reinterpret_cast<LPCSTR>(RT_RCDATA));
-    if (!found) return {};
-    HGLOBAL loaded = ::LoadResource(module, found);
-    const auto* bytes = static_cast<const uint8_t*>(loaded ? ::LockResource(loaded) : nullptr);
-    if (!bytes) return {};
-    return std::vector<uint8_t>(bytes, bytes + ::SizeofResource(module, found));
-}
-
 // The form whose window holds a message, if any.
 Form* formOf(HWND top) {
     WindowPeer* peer = peerOf(top);
@@ -155,7 +144,6 @@ Win32Backend::Win32Backend() : state_(std::make_unique<State>()) {
                                             state_->instance, nullptr);
     if (!state_->timerWindow) throw std::runtime_error("cannot create the timer window");
     currentState = state_.get();
-    if (!pictureSource()) setPictureSource(resourcePicture);
 }
 
 Win32Backend::~Win32Backend() {

@@ -1,8 +1,6 @@
 // The Win32 backend of the program: real windows with the standard and common controls, timers
 // with SetTimer, modal loops that keep the timers ticking, MessageBoxA and the message window.
-// Texts go to the ANSI (A) functions in the system code page. Unless another source of pictures
-// is installed, a layout's pictures are the program's RCDATA resources of those names, each the
-// bytes of a bitmap or JPEG file.
+// Texts go to the ANSI (A) functions in the system code page.
 //
 //   forms::win32::Win32Backend backend;
 //   forms::Application app(backend);
