@@ -1,5 +1,5 @@
 // Port state and reset commands: one request, then a bounded poll of the board's status with a
-// fixed pause before each poll (driver/poll.h). Each command's numbers stand in its own spec line.
+// fixed pause before each poll (driver/poll.h). Each command has its own tries, pause and results.
 #include "board_access.h"
 #include "driver/ioctl_codes.h"
 #include "driver/poll.h"

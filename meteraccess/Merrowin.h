@@ -46,8 +46,8 @@ extern "C" {
 /* The reply was shorter than its command needs: under 6 bytes, an error reply under 8 bytes, or
    fewer payload bytes than the command reads. Nothing of it is decoded. */
 #define PM_ERR_SHORT_REPLY 100001
-/* The gateway's meter-list reply carries more than MAX_METERS IDs. The first MAX_METERS IDs
-   are written and the count is set to MAX_METERS (the number written). */
+/* The gateway's meter-list reply carries more than MAX_METERS IDs, more than a caller's buffer
+   holds. Refused like any failed read: no ID is written and the count is set to 0. */
 #define PM_ERR_LIST_TOO_LONG 100002
 
 /* The most meters that the gateway lists; an ID buffer of TarvikPM_GetPMIDs holds this many. */

@@ -37,6 +37,9 @@ TEST_F(Activation, SendsInUseQueryActivateAndLinkOnThenStartsTheThread) {
     EXPECT_TRUE(boardtest::eventExists(BOARD_USER_ISR_EVENT, kSwitch));
     EXPECT_TRUE(boardtest::eventExists(BOARD_DEBUG_EVENT, kSwitch));
     EXPECT_EQ(BoardAccess::runningEventThreads(), 1);
+    if (boardtest::openEvents() >= 0) {
+        EXPECT_EQ(boardtest::openEvents(), 4);  // three named, one private
+    }
 }
 
 TEST_F(Activation, ActiveBoardActivatedAgainChangesNothing) {

@@ -10,6 +10,9 @@
 #include "scripted_driver.h"
 #include "simulated_driver.h"
 #include "virtual_clock.h"
+#if !defined(_WIN32)
+#include "posix/posix_hooks.h"
+#endif
 
 namespace boardtest {
 
@@ -25,6 +28,16 @@ inline bool anyBoardEventExists(uint8_t switchNo) {
     return eventExists(tarvik::BOARD_MSG_EVENT, switchNo) ||
            eventExists(tarvik::BOARD_USER_ISR_EVENT, switchNo) ||
            eventExists(tarvik::BOARD_DEBUG_EVENT, switchNo);
+}
+
+// Events of any kind open in the process, the event threads' private ones included; natively
+// only, where the platform layer counts them (-1 elsewhere).
+inline int openEvents() {
+#if defined(_WIN32)
+    return -1;
+#else
+    return plat::posix::openEventCount();
+#endif
 }
 
 class ScriptedBoard : public ::testing::Test {
@@ -53,6 +66,9 @@ protected:
         EXPECT_EQ(driver.openHandles(), 0);
         EXPECT_FALSE(anyBoardEventExists(kSwitch));
         EXPECT_EQ(tarvik::BoardAccess::runningEventThreads(), 0);
+        if (openEvents() >= 0) {
+            EXPECT_EQ(openEvents(), 0);
+        }
         const tarvik::BoardSlot& s = lib.table().slots[kSwitch];
         EXPECT_EQ(s.device, nullptr);
         EXPECT_EQ(s.eventThread, nullptr);

@@ -89,6 +89,9 @@ TEST(EventStress, ActivateDeliverInstallRemoveClose) {
         EXPECT_EQ(sim.openHandles(), 0);
         EXPECT_FALSE(boardtest::anyBoardEventExists(kSwitch));
         EXPECT_EQ(BoardAccess::runningEventThreads(), 0);
+        if (boardtest::openEvents() >= 0) {
+            EXPECT_EQ(boardtest::openEvents(), 0);
+        }
         // Nothing arrives after close has returned.
         const size_t delivered = recorderA().size();
         std::this_thread::yield();

@@ -35,8 +35,9 @@ TRACE_DOUBLE_EXPORT int TRACE_DOUBLE_STDCALL Get_SorrentEnable(int messageId) {
 }
 
 TRACE_DOUBLE_EXPORT int Get_SorrentList(int* ids, int capacity) {
+    (void)ids;
     record("Get_SorrentList", capacity, nullptr);
-    return ids ? 0 : 0;
+    return 0;
 }
 
 #ifndef SORRENT_WITHOUT_Set_SorrentEnable
