@@ -1,5 +1,5 @@
-// Where the windows' pictures come from. JPEGs are decoded with libjpeg everywhere; the program
-// finds its pictures in its resources (the Win32 backend's own source), tests in the built-in table.
+// Where the windows' pictures come from: the pictures built into the program, JPEGs decoded with
+// libjpeg.
 #pragma once
 
 namespace velquor {

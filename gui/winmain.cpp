@@ -8,6 +8,7 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     velquor::installJpegDecoder();
+    velquor::installBuiltInPictures();
     forms::win32::Win32Backend backend;
     return velquor::runProgram(backend, velquor::merrowinApi());
 }
