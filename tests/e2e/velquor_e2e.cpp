@@ -1,0 +1,246 @@
+// Drives the real Velquor.exe over the simulated board through the window API, as an operator
+// would, and checks what its windows show. Every wait is bounded; a failure names what it waited
+// for. With --show it only activates the board, selects a meter and waits for live readings, then
+// leaves the program running (for the demo's screenshot).
+//
+//   velquor_e2e.exe PATH\Velquor.exe [--show]
+//   velquor_e2e.exe --close        closes a running Velquor and waits for its window to go
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "forms/win32/window_names.h"
+
+namespace {
+
+const char* const kCaption = "Ostrane (Quelm-TarvikU) v1.1";
+int failures = 0;
+
+[[noreturn]] void fatal(const std::string& what) {
+    std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+void check(bool ok, const std::string& what) {
+    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
+    std::fflush(stdout);
+    if (!ok) ++failures;
+}
+
+// Polls until the condition holds; false after the time-out.
+bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        if (condition()) return true;
+        if (::GetTickCount() - start > timeoutMs) return false;
+        ::Sleep(50);
+    }
+}
+
+std::string textOf(HWND w) {
+    char text[4096] = {};
+    ::SendMessageTimeoutA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                          nullptr);
+    return text;
+}
+
+HWND named(HWND top, const char* name) {
+    HWND w = forms::win32::findNamedWindow(top, name);
+    if (!w) fatal(std::string("no window named ") + name);
+    return w;
+}
+
+void press(HWND top, const char* button) { ::PostMessageA(named(top, button), BM_CLICK, 0, 0); }
+
+// A buffer inside the program's process, for the list view messages that carry pointers.
+class RemoteBuffer {
+public:
+    RemoteBuffer(HANDLE process, size_t size) : process_(process) {
+        at_ = ::VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (!at_) fatal("cannot allocate memory in the program");
+    }
+    ~RemoteBuffer() { ::VirtualFreeEx(process_, at_, 0, MEM_RELEASE); }
+    void* at() const { return at_; }
+    void write(const void* data, size_t size, size_t offset = 0) {
+        ::WriteProcessMemory(process_, static_cast<char*>(at_) + offset, data, size, nullptr);
+    }
+    void read(void* data, size_t size, size_t offset = 0) {
+        ::ReadProcessMemory(process_, static_cast<char*>(at_) + offset, data, size, nullptr);
+    }
+
+private:
+    HANDLE process_;
+    void* at_;
+};
+
+struct ListItem {
+    std::string caption;
+    int image;
+};
+
+std::vector<ListItem> listItems(HANDLE process, HWND list) {
+    std::vector<ListItem> items;
+    const int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    RemoteBuffer remote(process, sizeof(LVITEMA) + 256);
+    for (int i = 0; i < count; ++i) {
+        LVITEMA item{};
+        item.mask = LVIF_TEXT | LVIF_IMAGE;
+        item.iItem = i;
+        item.pszText = static_cast<char*>(remote.at()) + sizeof(LVITEMA);
+        item.cchTextMax = 256;
+        remote.write(&item, sizeof item);
+        ::SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote.at()));
+        remote.read(&item, sizeof item);
+        char text[256] = {};
+        remote.read(text, sizeof text - 1, sizeof(LVITEMA));
+        items.push_back({text, item.iImage});
+    }
+    return items;
+}
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find("\r\n")); }
+
+bool visible(HWND w) { return (::GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+HWND waitForTopWindow(const char* caption, DWORD timeoutMs) {
+    HWND found = nullptr;
+    waitFor([&] { return (found = ::FindWindowA(nullptr, caption)) != nullptr && visible(found); }, timeoutMs);
+    return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) fatal("usage: velquor_e2e PATH\\Velquor.exe [--show] | --close");
+    if (std::string(argv[1]) == "--close") {
+        HWND main = ::FindWindowA(nullptr, kCaption);
+        if (!main) fatal("no Velquor window to close");
+        ::PostMessageA(main, WM_CLOSE, 0, 0);
+        return waitFor([] { return ::FindWindowA(nullptr, kCaption) == nullptr; }, 20000) ? 0 : 1;
+    }
+    const bool showOnly = argc > 2 && std::string(argv[2]) == "--show";
+    std::string program = argv[1];
+    std::string folder = program.substr(0, program.find_last_of("\\/") + 1);
+
+    // A window of another run would be found in place of this one's.
+    if (::FindWindowA(nullptr, kCaption)) fatal("a Velquor window is open already; close it first");
+
+    STARTUPINFOA si{sizeof si};
+    PROCESS_INFORMATION pi{};
+    std::string commandLine = "\"" + program + "\"";
+    if (!::CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                          folder.empty() ? nullptr : folder.c_str(), &si, &pi)) {
+        fatal("cannot start " + program);
+    }
+    HWND main = waitForTopWindow(kCaption, 30000);
+    if (!main) fatal(std::string("no main window captioned \"") + kCaption + "\" within 30 s");
+    check(true, "main window found by its caption");
+
+    // Activate the first board; the program pauses a second after it.
+    check(textOf(named(main, "Edit_TotalBoard")) != "0", "boards are listed");
+    press(main, "SpeedButton_ActiveBoard");
+    HWND list = named(main, "ListView_AllMeter");
+    if (!waitFor([&] { return ::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) > 0; }, 20000)) {
+        fatal("the meter list stayed empty after activation");
+    }
+    check(!::IsWindowEnabled(named(main, "SpeedButton_ActiveBoard")), "activate button disabled");
+
+    // Select the second meter with the keyboard (Home, then Down) as the list's own input.
+    ::PostMessageA(list, WM_KEYDOWN, VK_HOME, 0);
+    ::PostMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
+    HWND memo2 = named(main, "Memo2");
+    const std::regex voltage("V_b: -?[0-9]+\\.[0-9]{6}");
+    std::string line;
+    const bool live = waitFor([&] {
+        line = firstLine(textOf(memo2));
+        return std::regex_match(line, voltage) && line != "V_b: 0.000000";
+    }, 15000);
+    check(live, "Memo2 shows live readings: \"" + line + "\"");
+    if (showOnly) {
+        ::Sleep(500);
+        return failures ? 1 : 0;
+    }
+
+    const std::vector<ListItem> items = listItems(pi.hProcess, list);
+    std::string captions;
+    for (const auto& item : items) captions += item.caption + "(" + std::to_string(item.image) + ") ";
+    const std::vector<ListItem> expected = {
+        {"ID = 0x01", 1}, {"ID = 0x02", 1}, {"ID = 0x05", 1}, {"ID = 0x1F", 0}, {"ID = 0xA0", 1}};
+    bool same = items.size() == expected.size();
+    for (size_t i = 0; same && i < items.size(); ++i) {
+        same = items[i].caption == expected[i].caption && items[i].image == expected[i].image;
+    }
+    check(same, "meter list in gateway order, offline 0x1F grey: " + captions);
+
+    HWND canOk = named(main, "Image_CANOK");
+    HWND canFail = named(main, "Image_CANFail");
+    const bool green = waitFor([&] { return visible(canOk) && !visible(canFail); }, 5000);
+    check(green, "CAN status picture green");
+
+    // The information dialog.
+    press(main, "SpeedButton_Information");
+    HWND info = waitForTopWindow("Form_Information", 15000);
+    if (!info) fatal("the information dialog did not open");
+    HWND count = named(info, "Label_MeterCount");
+    waitFor([&] { return textOf(count).find("Meters Selected") != std::string::npos; }, 10000);
+    HWND baud = named(info, "ComboBox_BaudRate");
+    const LRESULT baudIndex = ::SendMessageA(baud, CB_GETCURSEL, 0, 0);
+    check(baudIndex >= 0 && baudIndex <= 2, "baud rate shown: " + textOf(baud));
+    const std::string time = textOf(named(info, "Edit_AutoRespTime"));
+    check(!time.empty() && time.find_first_not_of("0123456789") == std::string::npos, "response time shown: " + time);
+    HWND checks = named(info, "CheckListBox_PMIDs");
+    std::string checked;
+    for (int id = 0; id < 256; ++id) {
+        if (::SendMessageA(checks, LB_GETITEMDATA, id, 0) == 1) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%02X ", id);
+            checked += hex;
+        }
+    }
+    check(checked == "01 02 05 1F A0 ", "checked meters: " + checked);
+    check(textOf(count) == "( 5 Meters Selected )", "meter count: " + textOf(count));
+    check(!textOf(named(info, "Edit_FirmwareVer")).empty(), "firmware version: " + textOf(named(info, "Edit_FirmwareVer")));
+    check(textOf(named(info, "Edit_DLLVer")) == "1.10", "library version: " + textOf(named(info, "Edit_DLLVer")));
+    press(info, "BitBtn1");
+    check(waitFor([&] { return !visible(info); }, 10000), "information dialog closed with OK");
+
+    // The advanced dialog: the first listed meter's firmware version and ratios.
+    press(main, "SpeedButton_AdvancedParameter");
+    HWND advanced = waitForTopWindow("Advanced Parameter", 15000);
+    if (!advanced) fatal("the advanced parameter dialog did not open");
+    HWND version = named(advanced, "Label_PMFirmwareVer");
+    waitFor([&] { return textOf(version) == "No Information"; }, 5000);
+    press(advanced, "SpeedButton_ReadPMFirmwareVer");
+    const std::regex versionFormat("   [0-9]{4}\\.0");
+    const bool versionRead = waitFor([&] { return std::regex_match(textOf(version), versionFormat); }, 15000);
+    check(versionRead, "meter firmware version: \"" + textOf(version) + "\"");
+    press(advanced, "SpeedButton_ReadRatio");
+    HWND meterRatio = named(advanced, "Edit_MeterRatio");
+    HWND ptRatio = named(advanced, "Edit_PTRatio");
+    HWND ctRatio = named(advanced, "Edit_CTRatio");
+    const bool ratiosRead = waitFor([&] { return !textOf(meterRatio).empty() && !textOf(ctRatio).empty(); }, 15000);
+    check(ratiosRead, "ratios: " + textOf(meterRatio) + ", " + textOf(ptRatio) + ", " + textOf(ctRatio));
+    ::PostMessageA(advanced, WM_CLOSE, 0, 0);
+    check(waitFor([&] { return !visible(advanced); }, 10000), "advanced dialog closed");
+
+    // Stopping the gateway's automatic response turns the CAN status grey.
+    press(main, "SpeedButton_StopAutoResp");
+    check(waitFor([&] { return !visible(canOk) && visible(canFail); }, 15000), "CAN status picture grey after stop");
+
+    // Closing the main window ends the program.
+    ::PostMessageA(main, WM_CLOSE, 0, 0);
+    const bool ended = ::WaitForSingleObject(pi.hProcess, 20000) == WAIT_OBJECT_0;
+    DWORD code = 1;
+    if (ended) ::GetExitCodeProcess(pi.hProcess, &code);
+    check(ended && code == 0, "program ended with exit code 0");
+    if (!ended) ::TerminateProcess(pi.hProcess, 1);
+    std::printf("%s\n", failures ? "END-TO-END TEST FAILED" : "END-TO-END TEST PASSED");
+    return failures ? 1 : 0;
+}
