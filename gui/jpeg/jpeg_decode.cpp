@@ -32,6 +32,11 @@ void refuseWarnings(j_common_ptr cinfo, int msgLevel) {
 
 void stayQuiet(j_common_ptr) {}
 
+// libjpeg's own working memory for a picture of the largest size: a multi-scan picture keeps all
+// its coefficients (2 bytes each, up to three full-size components), a few MB at kMaxJpegSide.
+// Past the cap libjpeg fails instead of allocating, should a header get past the size test.
+constexpr long kMaxLibjpegMemory = 16L * 1024 * 1024;
+
 // Each step that calls into libjpeg sets its own return point and holds no object with a
 // destructor, so the jump skips only libjpeg's own frames.
 
@@ -41,8 +46,14 @@ bool startDecompress(jpeg_decompress_struct& cinfo, ErrorManager& err, const uin
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = kMaxLibjpegMemory;
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
+        return false;
+    }
+    // Before jpeg_start_decompress, which allocates for the whole picture.
+    if (cinfo.image_width > static_cast<JDIMENSION>(kMaxJpegSide) ||
+        cinfo.image_height > static_cast<JDIMENSION>(kMaxJpegSide)) {
         return false;
     }
     cinfo.out_color_space = JCS_RGB;
@@ -79,8 +90,7 @@ void appendBgraRow(const JSAMPLE* rgb, size_t width, std::vector<uint8_t>& bgra)
     }
 }
 
-// The rows, decoded one after another; the pixels grow with the rows actually decoded, so a
-// damaged header that claims a huge picture fails before it costs memory.
+// The rows, decoded one after another; the pixels grow with the rows actually decoded.
 bool readPixels(jpeg_decompress_struct& cinfo, ErrorManager& err, Image& image) {
     const size_t width = cinfo.output_width;
     std::vector<JSAMPLE> rgb(width * 3);

@@ -15,9 +15,13 @@ struct Image {
     std::vector<uint8_t> bgra;
 };
 
-// Decodes a baseline or progressive JPEG. On failure (not a JPEG, corrupt or truncated data, an
-// unsupported colour space, no memory) returns false and leaves out empty; it never ends the
-// process.
+// The largest picture side decoded. The program's pictures fill frames on its dialogs, far smaller;
+// a header that declares more is refused before libjpeg allocates for the picture.
+constexpr int kMaxJpegSide = 1024;
+
+// Decodes a baseline or progressive JPEG of at most kMaxJpegSide pixels a side. On failure (not a
+// JPEG, a larger picture, corrupt or truncated data, an unsupported colour space, no memory)
+// returns false and leaves out empty; it never ends the process.
 bool decodeJpeg(const uint8_t* data, size_t size, Image& out);
 
 }  // namespace pictures

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "jpeg_decode.h"
@@ -79,6 +80,49 @@ TEST(JpegDecode, DamagedDataIsRefusedAndLeavesTheImageEmpty) {
         EXPECT_EQ(image.width, 0) << c.what;
         EXPECT_EQ(image.height, 0) << c.what;
         EXPECT_TRUE(image.bgra.empty()) << c.what;
+    }
+}
+
+// A small grey progressive arithmetic-coded JPEG of any declared size: one component, one DC scan
+// and a few data bytes. libjpeg decodes it whole, making up the rest of the picture from the end of
+// the data; a decoder that let it start would allocate for the declared size.
+std::vector<uint8_t> arithmeticJpeg(uint16_t width, uint16_t height) {
+    std::vector<uint8_t> bytes = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};  // image; quant table 0
+    bytes.insert(bytes.end(), 64, 0x01);
+    const uint8_t frameAndScan[] = {
+        0xFF, 0xCA, 0x00, 0x0B, 0x08,  // progressive arithmetic-coded frame, 8-bit samples
+        static_cast<uint8_t>(height >> 8), static_cast<uint8_t>(height),
+        static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(width),
+        0x01, 0x01, 0x11, 0x00,        // one component, 1x1 sampling, quant table 0
+        0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00,  // its DC scan
+    };
+    bytes.insert(bytes.end(), std::begin(frameAndScan), std::end(frameAndScan));
+    bytes.insert(bytes.end(), 4, 0x00);
+    bytes.push_back(0xFF);
+    bytes.push_back(0xD9);
+    return bytes;
+}
+
+TEST(JpegDecode, APictureLargerThanTheBoundIsRefusedBeforeDecoding) {
+    struct Case {
+        const char* what;
+        uint16_t width, height;
+        bool decodes;
+    };
+    const int side = pictures::kMaxJpegSide;
+    const Case cases[] = {
+        {"at the bound", static_cast<uint16_t>(side), 2, true},
+        {"one pixel too wide", static_cast<uint16_t>(side + 1), 1, false},
+        {"one pixel too high", 1, static_cast<uint16_t>(side + 1), false},
+        // Decoded, this would cost over a gigabyte and many seconds.
+        {"64935 x 2071", 64935, 2071, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> jpeg = arithmeticJpeg(c.width, c.height);
+        Image image;
+        EXPECT_EQ(decodeJpeg(jpeg.data(), jpeg.size(), image), c.decodes) << c.what;
+        EXPECT_EQ(image.width, c.decodes ? c.width : 0) << c.what;
+        EXPECT_EQ(image.bgra.size(), c.decodes ? c.width * c.height * 4u : 0u) << c.what;
     }
 }
 
