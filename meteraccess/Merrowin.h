@@ -78,7 +78,9 @@ int MERROWIN_API TarvikPM_ResetFirmware(uint8_t board);
 int MERROWIN_API TarvikPM_GetDLLVersion(void);
 int MERROWIN_API TarvikPM_GetFirmwareVersion(uint8_t board);
 
-/* ---- Measurement reads (dual-port RAM) ---- */
+/* ---- Measurement reads (dual-port RAM) ----
+   A board access library may report a read as done without delivering every byte; each output
+   byte that it did not deliver keeps the value the caller put there. */
 int MERROWIN_API TarvikPM_GetPowerMeterStatus(uint8_t board, uint8_t meterId, uint8_t* status);
 int MERROWIN_API TarvikPM_ReadData(uint8_t board, uint8_t meterId, int32_t index, float* value);
 /* buffer holds at least PM_READING_BYTES bytes; *count := 144. */

@@ -28,8 +28,16 @@ int PowerMeterAccess::activeBoard(uint8_t board) {
     resetMeterSlotMap();
     const int rc = board_.activeBoard(board_.context, board);
     if (rc != 0) return PM_ERR_BOARD_BASE + rc;
-    // A gateway that does not answer gets its port initialised; the result is not reported.
-    if (getFirmwareVersion(board) == PM_ERR_NO_REPLY) board_.init(board_.context, board, kPort);
+    bool unreachable = false;
+    {
+        LibraryLockGuard hold(lock_);
+        bool sendRefused = false;
+        // The gateway cannot be reached when it does not answer or when the board access library
+        // refuses to send it the query (as it does when its driver refuses the mailbox send).
+        unreachable = queryFirmwareVersion(board, &sendRefused) == PM_ERR_NO_REPLY || sendRefused;
+    }
+    // An unreachable gateway gets its port initialised; the result is not reported.
+    if (unreachable) board_.init(board_.context, board, kPort);
     return PM_OK;
 }
 
@@ -46,9 +54,13 @@ int PowerMeterAccess::getDllVersion() { return PM_DLL_VERSION; }
 
 int PowerMeterAccess::getFirmwareVersion(uint8_t board) {
     LibraryLockGuard hold(lock_);
+    return queryFirmwareVersion(board, nullptr);
+}
+
+int PowerMeterAccess::queryFirmwareVersion(uint8_t board, bool* sendRefused) {
     beginFrame(PM_CMD_GET_GATEWAY_VERSION, 0);
     int result = ExecuteGatewayCommand(board, GatewayCommandFrame::kHeaderSize,
-                                       PM_REPLY_TIMEOUT_MS, TRACE_ID_VERSION);
+                                       PM_REPLY_TIMEOUT_MS, TRACE_ID_VERSION, sendRefused);
     if (result == PM_OK && !replyHolds(4)) result = PM_ERR_SHORT_REPLY;
     if (result != PM_OK) {
         traceAlwaysf("Brannet_GetFirmwareVersion Error!(%d)", result);

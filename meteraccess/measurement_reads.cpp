@@ -1,5 +1,10 @@
 // The four measurement reads: a listed meter's status byte and readings, read from its block in
 // port 1's dual-port RAM without a gateway command.
+//
+// A board access library may report a read as done without writing a byte (its driver request
+// failed), and gives no count of the bytes it wrote. So every read goes into a copy of what the
+// caller holds, and the copy is handed back whole on success: a byte the board did not write
+// keeps the caller's value.
 #include <cstring>
 
 #include "power_meter_access.h"
@@ -7,11 +12,22 @@
 namespace merrowin {
 namespace {
 
-float floatFromLittleEndian(const uint8_t* p) {
-    const uint32_t bits = readU32(p);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+// Floats travel as their bit patterns through integers, never through a float register: loading
+// one there may quiet a signalling NaN, which would turn a byte the board never wrote into a new
+// value.
+void floatsToLittleEndian(const float* values, int count, uint8_t* bytes) {
+    for (int i = 0; i < count; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, &values[i], sizeof bits);
+        writeU32(bytes + 4 * i, bits);
+    }
+}
+
+void floatsFromLittleEndian(const uint8_t* bytes, int count, float* values) {
+    for (int i = 0; i < count; ++i) {
+        const uint32_t bits = readU32(bytes + 4 * i);
+        std::memcpy(&values[i], &bits, sizeof bits);
+    }
 }
 
 }  // namespace
@@ -30,7 +46,7 @@ int PowerMeterAccess::getPowerMeterStatus(uint8_t board, uint8_t meterId, uint8_
     LibraryLockGuard hold(lock_);
     const uint8_t slot = findMeterSlot(board, meterId);
     if (slot == MeterSlotMap::kNotListed) return PM_ERR_METER_NOT_LISTED;
-    uint8_t value = 0;
+    uint8_t value = *status;
     const int rc = board_.dpramReadByte(
         board_.context, board, kPort,
         static_cast<uint16_t>(GatewayDpramLayout::blockOffset(slot) + MeterSlotBlock::kStatusOffset),
@@ -49,11 +65,12 @@ int PowerMeterAccess::readData(uint8_t board, uint8_t meterId, int32_t index, fl
     // refuses one past the window.
     const uint16_t offset =
         static_cast<uint16_t>(block + static_cast<uint32_t>(index) * 4u);
-    uint8_t bytes[4] = {};
+    uint8_t bytes[4];
+    floatsToLittleEndian(value, 1, bytes);
     board_.dpramWriteByte(board_.context, board, kPort, access, MeterSlotBlock::kHostReading);
     const int rc = board_.dpramReadMultiByte(board_.context, board, kPort, offset, bytes, 4);
     board_.dpramWriteByte(board_.context, board, kPort, access, MeterSlotBlock::kHostDone);
-    if (rc == 0) *value = floatFromLittleEndian(bytes);
+    if (rc == 0) floatsFromLittleEndian(bytes, 1, value);
     return rc;
 }
 
@@ -64,6 +81,7 @@ int PowerMeterAccess::readAllDataByte(uint8_t board, uint8_t meterId, uint16_t* 
     if (slot == MeterSlotMap::kNotListed) return PM_ERR_METER_NOT_LISTED;
     *count = MeterSlotBlock::kReadingsSize;
     uint8_t bytes[MeterSlotBlock::kReadingsSize];
+    std::memcpy(bytes, buffer, sizeof bytes);
     const int rc = readMeasurementBlock(board, slot, bytes);
     if (rc == 0) std::memcpy(buffer, bytes, sizeof bytes);
     return rc;
@@ -76,10 +94,9 @@ int PowerMeterAccess::readAllDataFloat(uint8_t board, uint8_t meterId, uint16_t*
     if (slot == MeterSlotMap::kNotListed) return PM_ERR_METER_NOT_LISTED;
     *count = MeterSlotBlock::kReadingCount;
     uint8_t bytes[MeterSlotBlock::kReadingsSize];
+    floatsToLittleEndian(buffer, MeterSlotBlock::kReadingCount, bytes);
     const int rc = readMeasurementBlock(board, slot, bytes);
-    if (rc == 0)
-        for (int i = 0; i < MeterSlotBlock::kReadingCount; ++i)
-            buffer[i] = floatFromLittleEndian(bytes + 4 * i);
+    if (rc == 0) floatsFromLittleEndian(bytes, MeterSlotBlock::kReadingCount, buffer);
     return rc;
 }
 

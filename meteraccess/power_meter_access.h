@@ -85,8 +85,10 @@ private:
     // ---- Transaction (transaction.cpp); the caller holds the library lock ----
     void SplitCommandCode(uint16_t code, uint8_t* low, uint8_t* high);
     int WaitForReply(uint8_t board, uint8_t* reply, uint16_t* replyLength, uint16_t timeoutMs);
+    // *sendRefused, when asked for, says whether the board access library refused the send: the
+    // result PM_ERR_BOARD_BASE + n alone cannot be told from a gateway error code of that value.
     int ExecuteGatewayCommand(uint8_t board, uint16_t frameLength, uint16_t timeoutMs,
-                              int messageId);
+                              int messageId, bool* sendRefused = nullptr);
     // Splits the code and writes the frame header into the send buffer; returns the payload.
     uint8_t* beginFrame(uint16_t code, uint16_t payloadLength);
     // True when the last reply delivered its header and `payloadBytes` bytes of payload.
@@ -97,6 +99,10 @@ private:
     // standard trace texts ("<name> OK!", "<name> Error!(%d)").
     int runCommand(const char* name, uint8_t board, uint16_t frameLength, int messageId,
                    size_t payloadBytesRead = 0);
+
+    // ---- Gateway firmware version (board_functions.cpp); the caller holds the library lock ----
+    // As TarvikPM_GetFirmwareVersion; *sendRefused (when asked for) as for the transaction.
+    int queryFirmwareVersion(uint8_t board, bool* sendRefused);
 
     // ---- Meter map (meter_map.cpp); the caller holds the library lock ----
     void LoadMeterSlotMap(uint8_t board);

@@ -10,8 +10,8 @@ constexpr const char* kSorrentFile = "Sorrent.DLL";
 class BesideLibraryLoader : public TraceLibraryLoader {
 public:
     plat::LibraryHandle load(const char* fileName) override {
-        // Only the library's own folder and the system folder: a trace library planted in the
-        // current directory must not be loaded into the process.
+        // The program's folder, this library's folder, then the system folder: a trace library
+        // planted in the current directory must not be loaded into the process.
         return plat::loadLibraryBeside(reinterpret_cast<const void*>(&defaultTraceLibraryLoader),
                                        fileName);
     }

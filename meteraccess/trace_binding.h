@@ -23,8 +23,9 @@ enum TraceMessageId : int {
 
 constexpr int kTraceLevel = 1;
 
-// How the trace libraries are found. The default loads them from the power-meter library's own
-// folder or the system folder, never from the current directory; tests may load other files.
+// How the trace libraries are found. The default loads them from the program's folder, the
+// power-meter library's own folder or the system folder, never from the current directory; tests
+// may load other files.
 class TraceLibraryLoader {
 public:
     virtual ~TraceLibraryLoader() = default;

@@ -39,7 +39,8 @@ int PowerMeterAccess::WaitForReply(uint8_t board, uint8_t* reply, uint16_t* repl
 }
 
 int PowerMeterAccess::ExecuteGatewayCommand(uint8_t board, uint16_t frameLength,
-                                            uint16_t timeoutMs, int messageId) {
+                                            uint16_t timeoutMs, int messageId, bool* sendRefused) {
+    if (sendRefused) *sendRefused = false;
     int tries = 0;
     uint32_t t0 = 0;
     for (;;) {
@@ -47,6 +48,7 @@ int PowerMeterAccess::ExecuteGatewayCommand(uint8_t board, uint16_t frameLength,
         const int rc = board_.sendCmd(board_.context, board, kPort, sendBuffer_, frameLength);
         if (rc != 0) {
             traceAlwaysf("MSGID:%d , Send Error(%d)", messageId & 0xFFFF, rc);
+            if (sendRefused) *sendRefused = true;
             return PM_ERR_BOARD_BASE + rc;
         }
         traceIfEnabledf(messageId, "Send Data OK! (%d ms)", static_cast<int>(plat::tickCount() - t0));

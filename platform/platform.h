@@ -97,8 +97,9 @@ private:
 
 using LibraryHandle = void*;
 
-// Loads a library from the folder of the module that contains `anchor` (an address inside the
-// calling library), or else from the system folder; never from the current directory or PATH.
+// Loads a library by its full path, trying in order the program's own folder, the folder of the
+// module that contains `anchor` (an address inside the calling library), then the system folder;
+// never from the current directory or PATH.
 LibraryHandle loadLibraryBeside(const void* anchor, const char* fileName);
 void* findSymbol(LibraryHandle library, const char* name);
 void freeLibrary(LibraryHandle library);

@@ -43,6 +43,37 @@ TEST_F(BoardFunctions, ActivatingOnSilentGatewayQueriesOneSecondThenInitialisesP
     EXPECT_EQ(board.boardCalls, (std::vector<std::string>{"active 3", "init 3 1"}));
 }
 
+// The gateway cannot be reached when the board library refuses the version query's send (as it
+// does when its driver refuses the mailbox send): port 1 is initialised at once, after that one
+// attempt. A gateway that answers with an error code of the same value was reached.
+struct ReachCase {
+    const char* name;
+    int sendResult;
+    Bytes reply;
+    bool initialises;
+};
+
+class GatewayReach : public BoardFunctions, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(GatewayReach, RefusedSendInitialisesPort1LikeNoReply) {
+    const ReachCase& c = GetParam();
+    board.sendResult = c.sendResult;
+    board.answerEvery(c.reply);
+    const uint32_t start = clock.now();
+    EXPECT_EQ(lib.activeBoard(3), PM_OK);
+    EXPECT_EQ(elapsedSince(start), 0u);
+    const std::vector<std::string> initialised{"active 3", "init 3 1"}, left{"active 3"};
+    EXPECT_EQ(board.boardCalls, c.initialises ? initialised : left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, GatewayReach,
+    ::testing::Values(ReachCase{"SendRefusedAccess", BRD_ERR_ACCESS, {}, true},
+                      ReachCase{"SendRefusedNoSuchBoard", BRD_ERR_NO_SUCH_BOARD, {}, true},
+                      ReachCase{"ErrorReplyOfTheSameValue", 0,
+                                errorReply(PM_ERR_BOARD_BASE + BRD_ERR_ACCESS), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct VersionCase {
     Bytes bytes;
     int version;

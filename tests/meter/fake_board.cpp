@@ -72,13 +72,18 @@ int FakeBoard::receiveCmd(uint8_t, uint8_t, uint8_t* dst, uint16_t* length) {
     return BRD_OK;
 }
 
+uint16_t FakeBoard::delivered(uint16_t offset, uint16_t length) const {
+    const auto it = shortReadAt.find(offset);
+    return it == shortReadAt.end() || it->second > length ? length : it->second;
+}
+
 int FakeBoard::readByte(uint8_t port, uint16_t offset, uint8_t* value) {
     dpramLog.push_back({'r', offset, 1, 0});
     if (!active) return BRD_ERR_ACCESS;
     if (port != 1) return BRD_ERR_BAD_PORT;
     if (offset > 6999) return BRD_ERR_RANGE;
     if (failReadAt.count(offset)) return BRD_ERR_ACCESS;
-    *value = dpram[offset];
+    if (delivered(offset, 1)) *value = dpram[offset];
     return BRD_OK;
 }
 
@@ -89,7 +94,7 @@ int FakeBoard::readMulti(uint8_t port, uint16_t offset, uint8_t* dst, uint16_t l
     if (port != 1) return BRD_ERR_BAD_PORT;
     if (static_cast<uint32_t>(offset) + length > 7000) return BRD_ERR_RANGE;
     if (failReadAt.count(offset)) return BRD_ERR_ACCESS;
-    std::memcpy(dst, dpram.data() + offset, length);
+    std::memcpy(dst, dpram.data() + offset, delivered(offset, length));
     return BRD_OK;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     // ---- Dual-port RAM of port 1 ----
     std::array<uint8_t, 7000> dpram{};
     std::set<uint16_t> failReadAt;  // reads that start here fail with BRD_ERR_ACCESS
+    // Reads that start here report success but deliver only their first this many bytes (0:
+    // none), as a board access library does whose driver request failed.
+    std::map<uint16_t, uint16_t> shortReadAt;
     std::vector<DpramEvent> dpramLog;
     void setMeterList(const Bytes& ids);  // count at 6750, IDs from 6751
     void setFloat(uint16_t offset, float value);
@@ -77,6 +81,7 @@ private:
 
     int sendCmd(uint8_t board, uint8_t port, const uint8_t* src, uint16_t length);
     int receiveCmd(uint8_t board, uint8_t port, uint8_t* dst, uint16_t* length);
+    uint16_t delivered(uint16_t offset, uint16_t length) const;  // bytes a read hands over
     int readByte(uint8_t port, uint16_t offset, uint8_t* value);
     int readMulti(uint8_t port, uint16_t offset, uint8_t* dst, uint16_t length);
     int writeByte(uint8_t port, uint16_t offset, uint8_t value);

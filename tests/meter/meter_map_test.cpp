@@ -74,7 +74,82 @@ TEST_F(MeterMap, FailedReadOfCountOrIdLeavesMapNotLoaded) {
     EXPECT_TRUE(lib.meterSlotMap().loaded);
 }
 
+// A read reported as done that delivers nothing: an undelivered count reads as no list, and an
+// undelivered ID fails the load rather than listing a meter (ID 0 least of all) that nobody read;
+// an ID 0 that is delivered is listed.
+TEST_F(MeterMap, UndeliveredCountOrIdLoadsNoList) {
+    listMeters({0, 7, 9});
+    for (uint16_t silent : {6750, 6751, 6753}) {  // the count, ID 0, ID 9
+        board.shortReadAt = {{silent, 0}};
+        uint8_t status = 0x55;
+        EXPECT_EQ(lib.getPowerMeterStatus(0, 7, &status), PM_ERR_METER_NOT_LISTED) << silent;
+        EXPECT_EQ(status, 0x55);
+        EXPECT_FALSE(lib.meterSlotMap().loaded);
+        EXPECT_TRUE(std::all_of(std::begin(lib.meterSlotMap().slot), std::end(lib.meterSlotMap().slot),
+                                [](uint8_t slot) { return slot == 0xFF; }))
+            << silent;
+    }
+    board.shortReadAt.clear();
+    uint8_t status = 0x55;
+    EXPECT_EQ(lib.getPowerMeterStatus(0, 0, &status), PM_OK);
+    EXPECT_EQ(lib.meterSlotMap().slot[0], 0);
+    EXPECT_EQ(lib.meterSlotMap().slot[9], 2);
+}
+
 using MeasurementReads = MeterFixture;
+
+// The board library reports the block read as done but writes nothing, or only its first 70
+// bytes (the 18th float half): every byte it did not write keeps the caller's value, for the
+// byte read and, bit for bit, for the float read (a signalling NaN stays as it was).
+TEST_F(MeasurementReads, UndeliveredBlockBytesKeepTheCallersValues) {
+    listMeters({4, 6});
+    const uint16_t block = 150;
+    for (int i = 0; i < 144; ++i) board.dpram[block + i] = static_cast<uint8_t>(i * 7 + 1);
+    const uint32_t callerBits = 0x7FA00001;  // a signalling NaN
+    auto callerByte = [&](int i) { return static_cast<uint8_t>(callerBits >> (8 * (i % 4))); };
+
+    for (uint16_t delivered : {0, 70}) {
+        board.shortReadAt = {{block, delivered}};
+        auto expected = [&](int i) { return i < delivered ? board.dpram[block + i] : callerByte(i); };
+
+        uint8_t bytes[200];
+        for (int i = 0; i < 200; ++i) bytes[i] = callerByte(i);
+        uint16_t count = 0;
+        EXPECT_EQ(lib.readAllDataByte(0, 6, &count, bytes), PM_OK);
+        for (int i = 0; i < 200; ++i)
+            EXPECT_EQ(bytes[i], i < 144 ? expected(i) : callerByte(i)) << delivered << " byte " << i;
+
+        float floats[36];
+        for (float& f : floats) std::memcpy(&f, &callerBits, sizeof f);
+        EXPECT_EQ(lib.readAllDataFloat(0, 6, &count, floats), PM_OK);
+        for (int i = 0; i < 36; ++i) {
+            uint32_t bits = 0, want = 0;
+            std::memcpy(&bits, &floats[i], sizeof bits);
+            for (int j = 0; j < 4; ++j) want |= static_cast<uint32_t>(expected(4 * i + j)) << (8 * j);
+            EXPECT_EQ(bits, want) << delivered << " float " << i;
+        }
+    }
+}
+
+// An undelivered status byte is not a healthy meter, and an undelivered reading is not 0.0.
+TEST_F(MeasurementReads, UndeliveredStatusAndReadingKeepTheCallersValues) {
+    listMeters({4, 6});
+    board.dpram[150 + 144] = 0;
+    board.setFloat(150 + 4 * 3, 12.5f);
+    board.shortReadAt = {{150 + 144, 0}, {150 + 4 * 3, 0}};
+    uint8_t status = 0x77;
+    EXPECT_EQ(lib.getPowerMeterStatus(0, 6, &status), PM_OK);
+    EXPECT_EQ(status, 0x77);
+    float value = -1.5f;
+    EXPECT_EQ(lib.readData(0, 6, 3, &value), PM_OK);
+    EXPECT_EQ(value, -1.5f);
+
+    board.shortReadAt.clear();
+    EXPECT_EQ(lib.getPowerMeterStatus(0, 6, &status), PM_OK);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lib.readData(0, 6, 3, &value), PM_OK);
+    EXPECT_EQ(value, 12.5f);
+}
 
 TEST_F(MeasurementReads, ReadAllDataGivesTheBlockAsBytesAndFloats) {
     listMeters({20, 21});
