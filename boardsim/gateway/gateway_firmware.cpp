@@ -4,19 +4,19 @@
 
 #include "gateway_dpram.h"
 #include "gateway_frames.h"
-#include "platform.h"
+#include "sim_clock.h"
 
 namespace boardsim {
 
 GatewayFirmware::GatewayFirmware(const GatewayConfig& config)
-    : config_(config), lastTick_(plat::tickCount()), state_(config, 0) {
+    : config_(config), lastClockMs_(simNowMs()), state_(config, 0) {
     faults_.replyDelayMs = config.replyDelayMs;
 }
 
 uint64_t GatewayFirmware::now() {
-    const uint32_t tick = plat::tickCount();
-    nowMs_ += static_cast<uint32_t>(tick - lastTick_);
-    lastTick_ = tick;
+    const uint32_t clockMs = simNowMs();
+    nowMs_ += static_cast<uint32_t>(clockMs - lastClockMs_);
+    lastClockMs_ = clockMs;
     state_.bus.advanceTo(nowMs_);
     return nowMs_;
 }

@@ -83,7 +83,7 @@ private:
         std::optional<std::vector<uint8_t>> replaceNext;
     };
 
-    uint64_t now();                      // the gateway's clock, caught up with the tick count
+    uint64_t now();                      // the gateway's clock, caught up with the board's
     void catchUp(SimPort& port);         // boot, due replies, meter operations, dual-port RAM
     void boot(SimPort& port);
     void publish(SimPort& port);
@@ -91,7 +91,7 @@ private:
 
     mutable std::mutex mutex_;
     GatewayConfig config_;
-    uint32_t lastTick_;
+    uint32_t lastClockMs_;
     uint64_t nowMs_ = 0;
     GatewayState state_;
     Faults faults_;
