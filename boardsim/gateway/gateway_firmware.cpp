@@ -80,7 +80,7 @@ std::vector<uint8_t> GatewayFirmware::replyTo(const std::vector<uint8_t>& comman
 void GatewayFirmware::onCommand(SimPort& port, const std::vector<uint8_t>& command) {
     std::lock_guard<std::mutex> lock(mutex_);
     catchUp(port);
-    received_.push_back(command);
+    received_.add(command);
     if (faults_.silent) return;
     replies_.push_back(PendingReply{nowMs_ + faults_.replyDelayMs, replyTo(command)});
     catchUp(port);
@@ -194,7 +194,7 @@ void GatewayFirmware::setFirmwareVersion(uint8_t p0, uint8_t p1, uint8_t p2, uin
 
 std::vector<std::vector<uint8_t>> GatewayFirmware::receivedCommands() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return received_;
+    return received_.items();
 }
 
 void GatewayFirmware::clearReceivedCommands() {
