@@ -6,9 +6,9 @@
 #include "driver/byte_order.h"
 #include "driver/can_layouts.h"
 #include "driver/ioctl_codes.h"
-#include "platform.h"
 #include "requests.h"
 #include "sim_board.h"
+#include "sim_clock.h"
 #include "sim_status.h"
 #include "simulated_driver.h"
 
@@ -28,7 +28,7 @@ SimPort* portOf(HandlerContext& ctx, const Request& r) {
 
 // Brings the bus up to now before the host looks at or changes it.
 uint32_t catchUp(HandlerContext& ctx) {
-    const uint32_t now = plat::multimediaTime();
+    const uint32_t now = simNowMs();
     catchUpCyclicFrames(ctx.driver, now);
     return now;
 }

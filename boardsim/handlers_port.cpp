@@ -3,9 +3,9 @@
 // clock, and the port's status and buffers.
 #include "driver/ioctl_codes.h"
 #include "driver/system_time_layout.h"
-#include "platform.h"
 #include "requests.h"
 #include "sim_board.h"
+#include "sim_clock.h"
 
 namespace boardsim {
 
@@ -32,7 +32,7 @@ Handler onPort(Action action) {
     };
 }
 
-uint32_t elapsedSince(uint32_t startMs) { return plat::tickCount() - startMs; }
+uint32_t elapsedSince(uint32_t startMs) { return simNowMs() - startMs; }
 
 }  // namespace
 
@@ -76,7 +76,7 @@ void registerPortHandlers(HandlerTable& table) {
     // second stage's first "done" completes the reset on the port's firmware too.
     table[IOCTL_BOARD_START_HW_RESET] = onPort([](SimPort& port, const Request&) {
         port.commands.hardwareResetRunning = true;
-        port.commands.hardwareResetStartMs = plat::tickCount();
+        port.commands.hardwareResetStartMs = simNowMs();
         return STATUS_DONE;
     });
     table[IOCTL_BOARD_POLL_HW_RESET_1] = onPort([](SimPort& port, const Request&) {

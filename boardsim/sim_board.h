@@ -35,7 +35,7 @@ public:
 // What the board keeps per port for the port commands. Changed under the driver's mutex.
 struct SimPortCommands {
     bool hardwareResetRunning = false;
-    uint32_t hardwareResetStartMs = 0;  // tick count when the reset started
+    uint32_t hardwareResetStartMs = 0;  // board clock when the reset started
     int hardwareResets = 0;             // completed
     int resets = 0;
     int initsStarted = 0;

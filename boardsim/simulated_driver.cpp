@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace boardsim {
 
@@ -64,7 +65,7 @@ bool SimulatedDriver::ioctl(tarvik::DeviceHandle device, uint32_t code, const vo
         const auto* bytes = static_cast<const uint8_t*>(in);
         request.input.assign(bytes, bytes + inLength);
     }
-    if (recording_) received_.push_back(Received{d.board->switchNo(), request});
+    if (recording_) received_.add(Received{d.board->switchNo(), request});
 
     std::optional<Answer> answer;
     if (code == tarvik::IOCTL_BOARD_GET_INFO && d.config.failInfo) answer = Answer::failed();
@@ -116,15 +117,20 @@ void SimulatedDriver::clearFaults() {
     overrides_.clear();
 }
 
+void SimulatedDriver::expectRecording() const {
+    if (!recording_) throw std::logic_error("the simulated driver records requests only after setRecording(true)");
+}
+
 std::vector<SimulatedDriver::Received> SimulatedDriver::received() const {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return received_;
+    expectRecording();
+    return received_.items();
 }
 
 size_t SimulatedDriver::countReceived(uint32_t code) const {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return static_cast<size_t>(std::count_if(received_.begin(), received_.end(),
-                                             [code](const Received& r) { return r.request.code == code; }));
+    expectRecording();
+    return received_.count([code](const Received& r) { return r.request.code == code; });
 }
 
 void SimulatedDriver::clearReceived() {

@@ -1,6 +1,6 @@
 // The simulated board behind the driver seam: it answers every request in the forms the board
 // access library sends, for the devices and boards of a scenario. Tests drive it: they inject
-// faults per request code and read what the boards received.
+// faults per request code and, when they switch recording on, read what the boards received.
 #pragma once
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board_events.h"
+#include "bounded_record.h"
 #include "driver/board_driver.h"
 #include "requests.h"
 #include "scenario.h"
@@ -48,11 +49,15 @@ public:
     void answerStatus(uint32_t code, uint8_t status);  // every request of this code answers status
     void clearFaults();
 
-    // Every request the boards received, in order.
+    // The requests the boards received while recording was on, the latest kRecordedAtMost of
+    // them, oldest first. Recording is off until a test switches it on, so a long run keeps
+    // nothing per request. Reading while not recording throws std::logic_error: "none received"
+    // would be a wrong answer.
     struct Received {
         uint8_t switchNo;
         Request request;
     };
+    void setRecording(bool on);
     std::vector<Received> received() const;
     size_t countReceived(uint32_t code) const;
     void clearReceived();
@@ -61,9 +66,6 @@ public:
     int openHandles() const;
     // Whether any handle of the named event is open anywhere (leak checks).
     static bool eventExists(const char* name);
-
-    // Recording every request can be switched off for long runs.
-    void setRecording(bool on);
 
     // ---- Board events ----
     // Signals the board's named event by name, as the driver does; nothing when no one holds it.
@@ -84,6 +86,8 @@ public:
     std::recursive_mutex& mutex() const { return mutex_; }
 
 private:
+    void expectRecording() const;
+
     struct Device {
         SimDeviceConfig config;
         std::unique_ptr<SimBoard> board;
@@ -96,8 +100,8 @@ private:
     std::vector<Device> devices_;
     bool unobtainable_ = false;
     std::map<uint32_t, Override> overrides_;
-    std::vector<Received> received_;
-    bool recording_ = true;
+    BoundedRecord<Received> received_;
+    bool recording_ = false;
     int openHandles_ = 0;
     int closePollsBeforeDone_ = 2;
 };

@@ -4,19 +4,19 @@
 
 #include "gateway_dpram.h"
 #include "gateway_frames.h"
-#include "platform.h"
+#include "sim_clock.h"
 
 namespace boardsim {
 
 GatewayFirmware::GatewayFirmware(const GatewayConfig& config)
-    : config_(config), lastTick_(plat::tickCount()), state_(config, 0) {
+    : config_(config), lastClockMs_(simNowMs()), state_(config, 0) {
     faults_.replyDelayMs = config.replyDelayMs;
 }
 
 uint64_t GatewayFirmware::now() {
-    const uint32_t tick = plat::tickCount();
-    nowMs_ += static_cast<uint32_t>(tick - lastTick_);
-    lastTick_ = tick;
+    const uint32_t clockMs = simNowMs();
+    nowMs_ += static_cast<uint32_t>(clockMs - lastClockMs_);
+    lastClockMs_ = clockMs;
     state_.bus.advanceTo(nowMs_);
     return nowMs_;
 }
@@ -80,7 +80,7 @@ std::vector<uint8_t> GatewayFirmware::replyTo(const std::vector<uint8_t>& comman
 void GatewayFirmware::onCommand(SimPort& port, const std::vector<uint8_t>& command) {
     std::lock_guard<std::mutex> lock(mutex_);
     catchUp(port);
-    received_.push_back(command);
+    received_.add(command);
     if (faults_.silent) return;
     replies_.push_back(PendingReply{nowMs_ + faults_.replyDelayMs, replyTo(command)});
     catchUp(port);
@@ -194,7 +194,7 @@ void GatewayFirmware::setFirmwareVersion(uint8_t p0, uint8_t p1, uint8_t p2, uin
 
 std::vector<std::vector<uint8_t>> GatewayFirmware::receivedCommands() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return received_;
+    return received_.items();
 }
 
 void GatewayFirmware::clearReceivedCommands() {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "bounded_record.h"
 #include "gateway_config.h"
 #include "gateway_state.h"
 #include "sim_board.h"
@@ -60,6 +61,7 @@ public:
     void setFirmwareVersion(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3);
 
     // ---- Inspection ----
+    // The latest kRecordedAtMost commands, oldest first.
     std::vector<std::vector<uint8_t>> receivedCommands() const;
     void clearReceivedCommands();
     GatewaySettings storedSettings() const;
@@ -83,7 +85,7 @@ private:
         std::optional<std::vector<uint8_t>> replaceNext;
     };
 
-    uint64_t now();                      // the gateway's clock, caught up with the tick count
+    uint64_t now();                      // the gateway's clock, caught up with the board's
     void catchUp(SimPort& port);         // boot, due replies, meter operations, dual-port RAM
     void boot(SimPort& port);
     void publish(SimPort& port);
@@ -91,13 +93,13 @@ private:
 
     mutable std::mutex mutex_;
     GatewayConfig config_;
-    uint32_t lastTick_;
+    uint32_t lastClockMs_;
     uint64_t nowMs_ = 0;
     GatewayState state_;
     Faults faults_;
     bool booted_ = false;
     std::deque<PendingReply> replies_;
-    std::vector<std::vector<uint8_t>> received_;
+    BoundedRecord<std::vector<uint8_t>> received_;
     // Per slot, when its readings were last written; unset until the first time.
     std::vector<std::optional<uint64_t>> slotWritten_;
 };

@@ -26,8 +26,10 @@ struct Registry {
     int open = 0;
 };
 
+// Never destroyed: an event thread of a board left active may still wait on it while the process
+// runs its exit handlers, and destroying a condition variable that a thread waits on blocks.
 Registry& registry() {
-    static Registry r;
+    static Registry& r = *new Registry;
     return r;
 }
 

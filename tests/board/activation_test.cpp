@@ -275,6 +275,7 @@ TEST(SimulatedActivation, TheBoardIsInUseWhileActiveAndFreeAfterClose) {
     boardsim::Scenario scenario;
     scenario.devices.push_back({boardsim::SimBoardConfig{0xC101, 6, 2}});
     boardsim::SimulatedDriver sim(scenario);
+    sim.setRecording(true);
     BoardAccess here(sim);
     BoardAccess elsewhere(sim);  // another process on the same driver
 

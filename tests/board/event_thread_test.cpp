@@ -339,6 +339,7 @@ TEST(SimulatedEvents, QueuedBytesBeyondOneFetchArriveInOrder) {
     boardsim::Scenario scenario;
     scenario.devices.push_back({boardsim::SimBoardConfig{0xC101, 10, 2}});
     boardsim::SimulatedDriver sim(scenario);
+    sim.setRecording(true);
     BoardAccess lib(sim);
     ASSERT_EQ(lib.activeBoard(10), BRD_OK);
     ASSERT_EQ(lib.installUserISR(10, boardtest::callbackA), BRD_OK);

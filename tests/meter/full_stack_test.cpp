@@ -36,6 +36,7 @@ int requestPauseFetch(int requestResult, Fetch fetch) {
 }
 
 TEST_F(FullStack, ActivateReadVersionAndEveryListedMetersStatusAndReadings) {
+    driver.setRecording(true);
     ASSERT_EQ(lib.activeBoard(kSwitch), PM_OK);
     EXPECT_EQ(driver.countReceived(tarvik::IOCTL_BOARD_START_PORT_INIT), 0u);
     EXPECT_EQ(lib.getFirmwareVersion(kSwitch), 0x215);
@@ -74,6 +75,7 @@ TEST_F(FullStack, ActivateReadVersionAndEveryListedMetersStatusAndReadings) {
 
 TEST_F(FullStack, ActivatingOnASilentGatewayInitialisesPort1) {
     gateway().setSilent(true);
+    driver.setRecording(true);
     const uint32_t start = clock.now();
     EXPECT_EQ(lib.activeBoard(kSwitch), PM_OK);
     EXPECT_GE(clock.now() - start, 1000u);
