@@ -202,7 +202,7 @@ private:
     // The same on an active board's device.
     bool request(uint8_t board, uint32_t code, const void* in, uint32_t inLength, void* answer,
                  uint32_t answerSize, uint32_t reads, uint32_t* answered = nullptr);
-    // A request whose answer of `answerSize` bytes is not looked at.
+    // A request whose answer of `answerSize` bytes (1 or 2) is not looked at.
     bool sendIgnoringAnswer(uint8_t board, uint32_t code, const void* in, uint32_t inLength,
                             uint32_t answerSize = 1);
     // A request answered with one status byte.
