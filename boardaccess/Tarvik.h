@@ -48,6 +48,13 @@ enum {
     BRD_ERR_NOT_IN_DOWNLOAD_MODE = 35 /* loader operation outside download mode */
 };
 
+/* Driver answers. An answer that carries fewer bytes than the library reads from it (no status
+ * byte at all, or a value, count, slot index or information cut short) is a failed request, the
+ * same as a driver call that fails: each function handles both alike, mostly with BRD_ERR_ACCESS,
+ * and writes no output from such an answer. Answers the library does not look at may have any
+ * length. Where a function takes what the driver answered (a mailbox reply, event bytes, debug
+ * data), only the answered bytes are handed on. */
+
 #define TARVIK_DLL_VERSION 0x0202
 #define TARVIK_MAX_BOARDS 16
 #define TARVIK_DPRAM_SIZE 7000
@@ -76,7 +83,9 @@ typedef struct FirmwareDescriptor {
 /* Called on the board's event thread once per event byte, cdecl; the result is ignored. */
 typedef int(TARVIK_CALLBACK* UserIsrCallback)(unsigned int switchNo, unsigned int eventByte);
 
-/* ---- Discovery (no activation needed) ---- */
+/* ---- Discovery (no activation needed) ----
+ * A device whose board information fails or is answered short is left out of the table and the
+ * counts, as one that cannot be opened is. */
 int TARVIK_API Tarvik_GetDllVersion(void);
 int TARVIK_API Tarvik_TotalBoard(void);
 int TARVIK_API Tarvik_TotalTarvikBoard(void);
@@ -122,8 +131,8 @@ int TARVIK_API Tarvik_InttForDebugMonitor(uint32_t value);
  * Every access must lie inside it, else BRD_ERR_RANGE; a block of length 0 is sent and copies
  * nothing. Results: BRD_OK, a guard code (BRD_ERR_NO_DEVICE, BRD_ERR_NO_SUCH_BOARD, BRD_ERR_ACCESS
  * for a board not active, BRD_ERR_BAD_PORT), BRD_ERR_RANGE, or BRD_ERR_ACCESS when the driver
- * request fails. A read whose request fails or is answered with fewer bytes than asked leaves
- * *value and dst untouched and returns BRD_ERR_ACCESS.
+ * request fails (a read's also when fewer bytes are answered than asked), with *value and dst
+ * left untouched.
  * Tarvik_DPRAMInttToTarvik raises interrupt `code` (0..223) on the board and returns its status. */
 int TARVIK_API Tarvik_DPRAMInttToTarvik(unsigned int board, unsigned int port, unsigned int code);
 int TARVIK_API Tarvik_DPRAMReadByte(unsigned int board, unsigned int port, unsigned int offset,
@@ -151,8 +160,8 @@ int TARVIK_API Tarvik_DPRAMMemset(unsigned int board, unsigned int port, unsigne
  * Tarvik_ReceiveCmd takes the next reply, if any, into dst (room for 512 bytes) and its length
  * into *length, without waiting: BRD_OK when a reply was taken (also an empty one); the mailbox's
  * status (21: no message waiting) with *length 0 when none was; BRD_ERR_ACCESS when the request
- * fails, or when the driver answers not even a status byte (then *length is 0). Only the bytes
- * the driver answered are copied.
+ * fails, also when the driver answers not even a status byte (dst and *length then untouched).
+ * Only the bytes the driver answered are copied.
  * Tarvik_ClearReceiveCmd does nothing and returns BRD_OK. */
 int TARVIK_API Tarvik_SendCmd(unsigned int board, unsigned int port, const uint8_t* src,
                               unsigned int length);
@@ -202,8 +211,8 @@ int TARVIK_API Tarvik_ClearDataOverrun(unsigned int board, unsigned int port);
  * was otherwise.
  * Tarvik_SendWithoutStruct reads dlc bytes of data, for a remote frame too; Tarvik_AddCyclicTxMsg
  * reads them only for a data frame and writes *index, the handle of the frame on the board, also
- * when the board did not confirm it (then from its last answer). value1 and value2 go to the board
- * unchanged. */
+ * when the board did not confirm it (then from its last answer), but not after a failed request.
+ * value1 and value2 go to the board unchanged. */
 uint8_t TARVIK_API Tarvik_RxMsgCount(unsigned int board, unsigned int port);
 int TARVIK_API Tarvik_ReceiveMsg(unsigned int board, unsigned int port, CanMsg* msg);
 int TARVIK_API Tarvik_ReceiveWithoutStruct(unsigned int board, unsigned int port, uint8_t* mode,
@@ -225,7 +234,9 @@ int TARVIK_API Tarvik_DisableCyclicTxMsg(unsigned int board, unsigned int port, 
  * Every board export but Tarvik_Load_Init and Tarvik_Load_IntoDownloadMode needs the board in
  * download mode (BRD_ERR_NOT_IN_DOWNLOAD_MODE). An image goes as Tarvik_Load_DownloadInfo (the
  * descriptor, sent as block 0) and then data blocks of at most 8186 bytes under the caller's
- * block numbers. info of Tarvik_Load_GetFirmwareInfo holds 25 bytes.
+ * block numbers. info of Tarvik_Load_GetFirmwareInfo holds 25 bytes; it is filled only with the
+ * whole information. Until it is ready the loader answers a status byte alone; after 100 of them
+ * the last is the result and stands in info[0].
  * Tarvik_Load_CalculatedCRC: CRC-16/XMODEM of len bytes (all 32 bits of len); touches no board. */
 int TARVIK_API Tarvik_Load_Init(unsigned int board);
 int TARVIK_API Tarvik_Load_GetFirmwareInfo(unsigned int board, uint8_t* info);

@@ -33,7 +33,7 @@ int BoardAccess::activeBoard(uint32_t boardArg) {
 
     const uint8_t switchNo = s.switchNo;
     uint8_t status = 0;
-    if (!request(board, IOCTL_BOARD_ACTIVATE, &switchNo, 1, &status, 1)) {
+    if (!readStatus(board, IOCTL_BOARD_ACTIVATE, &switchNo, 1, status)) {
         releaseBoard(board);
         return BRD_ERR_ACCESS;
     }
@@ -61,10 +61,9 @@ int BoardAccess::closeBoard(uint32_t boardArg) {
     if (s.kindOrdinal == kNoBoard) return BRD_ERR_NO_SUCH_BOARD;
     if (!s.active) return BRD_OK;
 
-    uint8_t ignored = 0;
-    if (!request(board, IOCTL_BOARD_START_CLOSE, nullptr, 0, &ignored, 1)) return BRD_ERR_ACCESS;
+    if (!sendIgnoringAnswer(board, IOCTL_BOARD_START_CLOSE, nullptr, 0)) return BRD_ERR_ACCESS;
     const int closed = runPoll(kClosePoll, [&](uint8_t& status) {
-        return request(board, IOCTL_BOARD_POLL_CLOSE, nullptr, 0, &status, 1);
+        return readStatus(board, IOCTL_BOARD_POLL_CLOSE, nullptr, 0, status);
     });
     if (closed != BRD_OK) return closed;
     if (s.linked) {
@@ -90,8 +89,7 @@ int BoardAccess::queryInUse(uint8_t board) {
     DeviceHandle device = openBoardInterface(slot(board).interfaceIndex);
     if (!device) return BRD_ERR_TIMEOUT;
     uint8_t inUse = 0;
-    uint32_t answered = 0;
-    const bool ok = driver_.ioctl(device, IOCTL_BOARD_QUERY_IN_USE, nullptr, 0, &inUse, 1, &answered);
+    const bool ok = requestOn(device, IOCTL_BOARD_QUERY_IN_USE, nullptr, 0, &inUse, 1, 1);
     driver_.close(device);
     return ok ? static_cast<int>(inUse) : static_cast<int>(BRD_ERR_TIMEOUT);
 }
@@ -99,7 +97,7 @@ int BoardAccess::queryInUse(uint8_t board) {
 int BoardAccess::linkBoard(uint8_t board) {
     const uint8_t switchNo = slot(board).switchNo;
     uint8_t status = 0;
-    if (!request(board, IOCTL_BOARD_LINK_ON, &switchNo, 1, &status, 1) || status != STATUS_DONE)
+    if (!readStatus(board, IOCTL_BOARD_LINK_ON, &switchNo, 1, status) || status != STATUS_DONE)
         return BRD_ERR_ACCESS;
     slot(board).linked = 1;
     return BRD_OK;
@@ -107,7 +105,7 @@ int BoardAccess::linkBoard(uint8_t board) {
 
 int BoardAccess::unlinkBoard(uint8_t board) {
     uint8_t status = 0;
-    if (!request(board, IOCTL_BOARD_LINK_OFF, nullptr, 0, &status, 1)) return BRD_ERR_ACCESS;
+    if (!readStatus(board, IOCTL_BOARD_LINK_OFF, nullptr, 0, status)) return BRD_ERR_ACCESS;
     if (status != STATUS_DONE) return status;
     slot(board).linked = 0;
     return BRD_OK;

@@ -168,10 +168,6 @@ private:
                         uint16_t length);
 
     // ---- Port state and reset commands (port_commands.cpp) ----
-    // A request whose one-byte answer is not looked at.
-    bool sendIgnoringAnswer(uint8_t board, uint32_t code, const void* in, uint32_t inLength);
-    // A request answered with one status byte (0 when none is answered).
-    bool readStatus(uint8_t board, uint32_t code, const void* in, uint32_t inLength, uint8_t& status);
     void zeroPendingRx(uint8_t board, uint8_t port);
     // Start a clearing of the port's buffers and poll until it is done.
     int clearBuffer(uint8_t board, uint8_t port, uint32_t start, uint32_t poll);
@@ -191,14 +187,30 @@ private:
 
     // ---- Firmware loader ----
     int checkDownloadMode(uint8_t board) const;
-    // One loader request without input, then polls of a step.
-    int loaderCommand(uint8_t board, uint32_t code, uint8_t step, const PollSpec& poll);
+    // One loader request, its answer not looked at, then polls of a step.
+    int loaderCommand(uint8_t board, uint32_t code, const void* in, uint32_t inLength, uint8_t step,
+                      const PollSpec& poll);
     bool pollStep(uint8_t board, uint8_t step, uint8_t& status);
     void buildCrcTable();
 
-    // One request on an active board's device.
-    bool request(uint8_t board, uint32_t code, const void* in, uint32_t inLength, void* out,
-                 uint32_t outLength, uint32_t* answered = nullptr);
+    // ---- Driver requests (driver_requests.cpp) ----
+    // Every request goes through requestOn. `reads` is the number of answer bytes the caller
+    // reads: a driver call that fails, or answers fewer bytes than that, is a failed request, and
+    // the caller hands nothing of its answer buffer on. An answer that is not looked at reads 0.
+    bool requestOn(DeviceHandle device, uint32_t code, const void* in, uint32_t inLength,
+                   void* answer, uint32_t answerSize, uint32_t reads, uint32_t* answered = nullptr);
+    // The same on an active board's device.
+    bool request(uint8_t board, uint32_t code, const void* in, uint32_t inLength, void* answer,
+                 uint32_t answerSize, uint32_t reads, uint32_t* answered = nullptr);
+    // A request whose answer of `answerSize` bytes (1 or 2) is not looked at.
+    bool sendIgnoringAnswer(uint8_t board, uint32_t code, const void* in, uint32_t inLength,
+                            uint32_t answerSize = 1);
+    // A request answered with one status byte.
+    bool readStatus(uint8_t board, uint32_t code, const void* in, uint32_t inLength, uint8_t& status);
+    // A request answered with a status byte alone or with the whole `wholeSize`-byte answer;
+    // `whole` tells which came. Any other length is a failed request.
+    bool readStatusOrWhole(uint8_t board, uint32_t code, const void* in, uint32_t inLength,
+                           uint8_t* answer, uint32_t wholeSize, bool& whole);
 
     BoardSlot& slot(uint8_t board) { return table_.slots[board]; }
     const BoardSlot& slot(uint8_t board) const { return table_.slots[board]; }

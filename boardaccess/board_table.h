@@ -62,6 +62,7 @@ struct BoardInfoBlock {
     uint8_t switchNo;
 
     static constexpr uint32_t kSize = 16;
+    static constexpr uint32_t kReadSize = 15;  // through the switch number; byte 15 is not used
     static BoardInfoBlock decode(const uint8_t* bytes);
     void encode(uint8_t* bytes) const;
 };

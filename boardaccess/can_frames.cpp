@@ -26,16 +26,13 @@ int BoardAccess::sendWithoutStruct(uint32_t boardArg, uint32_t portArg, uint32_t
 
     uint8_t bytes[CanFrameRequest::kMaxSize];
     const uint32_t length = frame.encode(bytes);
-    uint8_t ignored = 0;
-    if (!request(board, IOCTL_BOARD_SEND_FRAME, bytes, length, &ignored, 1)) return BRD_ERR_ACCESS;
+    if (!sendIgnoringAnswer(board, IOCTL_BOARD_SEND_FRAME, bytes, length)) return BRD_ERR_ACCESS;
 
     // Yields between tries so a send returns as soon as the board reports; a failed poll request
     // counts as a try.
     for (int i = 0; i < kSendResultPolls; ++i) {
-        uint8_t status = STATUS_BUSY;
-        uint32_t answered = 0;
-        if (request(board, IOCTL_BOARD_POLL_SEND_RESULT, nullptr, 0, &status, 1, &answered) &&
-            answered >= 1 && status != STATUS_BUSY)
+        uint8_t status = 0;
+        if (readStatus(board, IOCTL_BOARD_POLL_SEND_RESULT, nullptr, 0, status) && status != STATUS_BUSY)
             return status;
         if (i + 1 < kSendResultPolls) plat::sleep(0);
     }
@@ -52,18 +49,16 @@ int BoardAccess::receiveFrame(uint8_t board, uint8_t port, CanFrameAnswer& frame
     if (int rc = checkPort(board, port)) return rc;
     if (rxMsgCount(board, port) == 0) return BRD_ERR_NO_MESSAGE;
 
-    uint8_t bytes[CanFrameAnswer::kSize] = {};
-    uint32_t answered = 0;
-    if (!request(board, IOCTL_BOARD_RECEIVE_FRAME, &port, 1, bytes, sizeof bytes, &answered))
+    uint8_t bytes[CanFrameAnswer::kSize];
+    bool whole = false;
+    if (!readStatusOrWhole(board, IOCTL_BOARD_RECEIVE_FRAME, &port, 1, bytes, sizeof bytes, whole))
         return BRD_ERR_ACCESS;
     uint8_t* pending = pendingRx(board, port);
 
-    if (answered == CanFrameAnswer::kStatusOnlySize) {
+    if (!whole) {
         if (bytes[0] == STATUS_NO_MESSAGE && pending) *pending = 0;
         return bytes[0];
     }
-    // Anything but a whole frame would be decoded from bytes the driver never wrote.
-    if (answered != CanFrameAnswer::kSize) return BRD_ERR_ACCESS;
 
     frame = CanFrameAnswer::decode(bytes);
     gotFrame = true;

@@ -8,8 +8,7 @@ namespace tarvik {
 int BoardAccess::pollCompletion(uint8_t board, CompletionPollRequest done, const PollSpec& poll) {
     const uint8_t input[2] = {done.command, done.subCode};
     return runPoll(poll, [&](uint8_t& status) {
-        status = STATUS_BUSY;
-        return request(board, IOCTL_BOARD_POLL_COMPLETION, input, sizeof input, &status, 1);
+        return readStatus(board, IOCTL_BOARD_POLL_COMPLETION, input, sizeof input, status);
     });
 }
 

@@ -32,8 +32,7 @@ int BoardAccess::sja1000Config(uint32_t boardArg, uint32_t portArg, uint32_t acc
     uint8_t bytes[ControllerConfigRequest::kSize];
     config.encode(bytes);
 
-    uint8_t ignored = 0;
-    if (!request(board, IOCTL_BOARD_SUBMIT_CONTROLLER_CONFIG, bytes, sizeof bytes, &ignored, 1))
+    if (!sendIgnoringAnswer(board, IOCTL_BOARD_SUBMIT_CONTROLLER_CONFIG, bytes, sizeof bytes))
         return BRD_ERR_ACCESS;
     return pollCompletion(board, DONE_CMD_CONTROLLER_CONFIG, kConfigPoll);
 }
@@ -43,8 +42,7 @@ int BoardAccess::switchController(uint32_t boardArg, uint32_t portArg, uint8_t o
     const uint8_t port = argByte(portArg);
     if (int rc = checkPort(board, port)) return rc;
     const uint8_t input[2] = {port, on};
-    uint8_t ignored = 0;
-    if (!request(board, IOCTL_BOARD_CONTROLLER_ON_OFF, input, sizeof input, &ignored, 1))
+    if (!sendIgnoringAnswer(board, IOCTL_BOARD_CONTROLLER_ON_OFF, input, sizeof input))
         return BRD_ERR_ACCESS;
     return pollCompletion(board, DONE_CMD_CONTROLLER_ON_OFF, kOnOffPoll);
 }
@@ -62,17 +60,16 @@ uint8_t BoardAccess::inputByte(uint32_t boardArg, uint32_t portArg, uint32_t add
     const uint8_t port = argByte(portArg);
     if (checkPort(board, port) != BRD_OK) return kInputByteRefused;
     const uint8_t input[2] = {port, argByte(address)};
-    uint8_t ignored[2] = {};
-    if (!request(board, IOCTL_BOARD_START_BYTE_READ, input, sizeof input, ignored, sizeof ignored))
+    if (!sendIgnoringAnswer(board, IOCTL_BOARD_START_BYTE_READ, input, sizeof input, 2))
         return kInputByteRefused;
 
     // Every non-zero status means not yet; when the polls run out the value of the last answer
     // stands.
-    uint8_t answer[2] = {};
+    uint8_t answer[2];  // status, register value
     for (int i = 0; i < kByteReadPolls; ++i) {
         plat::sleep(kByteReadPauseMs);
-        answer[0] = STATUS_BUSY;
-        if (!request(board, IOCTL_BOARD_POLL_BYTE_READ, input, sizeof input, answer, sizeof answer))
+        if (!request(board, IOCTL_BOARD_POLL_BYTE_READ, input, sizeof input, answer, sizeof answer,
+                     sizeof answer))
             return kInputBytePollFailed;
         if (answer[0] == STATUS_DONE) break;
     }
@@ -85,7 +82,7 @@ void BoardAccess::outputByte(uint32_t boardArg, uint32_t portArg, uint32_t addre
     const uint8_t port = argByte(portArg);
     if (checkPort(board, port) != BRD_OK) return;
     const uint8_t input[3] = {port, argByte(address), argByte(value)};
-    request(board, IOCTL_BOARD_BYTE_WRITE, input, sizeof input, nullptr, 0);  // not reported
+    request(board, IOCTL_BOARD_BYTE_WRITE, input, sizeof input, nullptr, 0, 0);  // not reported
 }
 
 }  // namespace tarvik

@@ -32,15 +32,15 @@ int BoardAccess::addCyclicTxMsg(uint32_t boardArg, uint32_t portArg, uint32_t mo
 
     uint8_t bytes[CyclicTxRequest::kSize];
     cyclic.encode(bytes);
-    uint8_t ignored[2] = {};
-    if (!request(board, IOCTL_BOARD_ADD_CYCLIC_TX, bytes, sizeof bytes, ignored, sizeof ignored))
+    if (!sendIgnoringAnswer(board, IOCTL_BOARD_ADD_CYCLIC_TX, bytes, sizeof bytes, 2))
         return BRD_ERR_ACCESS;
 
     uint8_t lastIndex = 0;
     bool failed = false;
     const int rc = runPoll(kAddPoll, [&](uint8_t& status) {
-        uint8_t answer[2] = {STATUS_BUSY, 0};
-        if (!request(board, IOCTL_BOARD_POLL_ADD_CYCLIC_TX, &port, 1, answer, sizeof answer)) {
+        uint8_t answer[2];  // status, slot index
+        if (!request(board, IOCTL_BOARD_POLL_ADD_CYCLIC_TX, &port, 1, answer, sizeof answer,
+                     sizeof answer)) {
             failed = true;
             return false;
         }
@@ -60,8 +60,7 @@ int BoardAccess::cyclicCommand(uint32_t code, uint32_t boardArg, uint32_t portAr
     if (int rc = checkPort(board, port)) return rc;
 
     const uint8_t input[2] = {port, argByte(index)};
-    uint8_t ignored = 0;
-    if (!request(board, code, input, sizeof input, &ignored, 1)) return BRD_ERR_ACCESS;
+    if (!sendIgnoringAnswer(board, code, input, sizeof input)) return BRD_ERR_ACCESS;
 
     return pollCompletion(board, DONE_CMD_CYCLIC_TX, kCommandPoll);
 }

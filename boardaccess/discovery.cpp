@@ -49,9 +49,10 @@ DeviceHandle BoardAccess::openBoardInterface(uint8_t interfaceIndex) {
 }
 
 void BoardAccess::readBoardInfo(DeviceHandle device, uint8_t interfaceIndex) {
-    uint8_t answer[BoardInfoBlock::kSize] = {};
-    uint32_t answered = 0;
-    if (!driver_.ioctl(device, IOCTL_BOARD_GET_INFO, nullptr, 0, answer, sizeof answer, &answered))
+    uint8_t answer[BoardInfoBlock::kSize];
+    // Too short an answer leaves the device out, as a failed one does.
+    if (!requestOn(device, IOCTL_BOARD_GET_INFO, nullptr, 0, answer, sizeof answer,
+                   BoardInfoBlock::kReadSize))
         return;
     const BoardInfoBlock info = BoardInfoBlock::decode(answer);
 

@@ -33,11 +33,7 @@ int BoardAccess::dpramReadValue(uint8_t board, uint8_t port, uint16_t offset, ui
         inLength = DpramWordRequest::kReadSize;
         code = width == 1 ? IOCTL_BOARD_DPRAM_READ_BYTE : IOCTL_BOARD_DPRAM_READ_WORD;
     }
-    uint32_t answered = 0;
-    // A short answer holds no whole value: treated like a failed read.
-    if (!request(board, code, in, inLength, answer, width, &answered) || answered < width)
-        return BRD_ERR_ACCESS;
-    return BRD_OK;
+    return request(board, code, in, inLength, answer, width, width) ? BRD_OK : BRD_ERR_ACCESS;
 }
 
 int BoardAccess::dpramWriteValue(uint8_t board, uint8_t port, uint16_t offset, uint32_t width,
@@ -48,11 +44,12 @@ int BoardAccess::dpramWriteValue(uint8_t board, uint8_t port, uint16_t offset, u
     bool ok = false;
     if (width == 4) {
         DpramDwordRequest{port, offset, value}.encode(in, true);
-        ok = request(board, IOCTL_BOARD_DPRAM_WRITE_DWORD, in, DpramDwordRequest::kWriteSize, nullptr, 0);
+        ok = request(board, IOCTL_BOARD_DPRAM_WRITE_DWORD, in, DpramDwordRequest::kWriteSize,
+                     nullptr, 0, 0);
     } else {
         DpramWordRequest{port, offset, static_cast<uint16_t>(value)}.encode(in, true);
         const uint32_t code = width == 1 ? IOCTL_BOARD_DPRAM_WRITE_BYTE : IOCTL_BOARD_DPRAM_WRITE_WORD;
-        ok = request(board, code, in, DpramWordRequest::kWriteSize, nullptr, 0);
+        ok = request(board, code, in, DpramWordRequest::kWriteSize, nullptr, 0, 0);
     }
     return ok ? BRD_OK : BRD_ERR_ACCESS;
 }
@@ -99,9 +96,7 @@ int BoardAccess::dpramReadMultiByte(uint32_t boardArg, uint32_t portArg, uint32_
     uint8_t in[DpramBlockReadRequest::kSize];
     DpramBlockReadRequest{port, offset, length}.encode(in);
     uint8_t answer[kDpramWindowSize];
-    uint32_t answered = 0;
-    if (!request(board, IOCTL_BOARD_DPRAM_READ_BLOCK, in, sizeof in, answer, length, &answered) ||
-        answered < length)
+    if (!request(board, IOCTL_BOARD_DPRAM_READ_BLOCK, in, sizeof in, answer, length, length))
         return BRD_ERR_ACCESS;
     if (length) std::memcpy(dst, answer, length);
     return BRD_OK;
@@ -117,7 +112,8 @@ int BoardAccess::dpramWriteBlock(uint8_t board, uint8_t port, uint16_t offset, c
         std::memcpy(in + DpramBlockWriteHeader::kSize, src, length);
     else
         std::memset(in + DpramBlockWriteHeader::kSize, fill, length);
-    if (!request(board, IOCTL_BOARD_DPRAM_WRITE_BLOCK, in, DpramBlockWriteHeader::kSize + length, nullptr, 0))
+    if (!request(board, IOCTL_BOARD_DPRAM_WRITE_BLOCK, in, DpramBlockWriteHeader::kSize + length,
+                 nullptr, 0, 0))
         return BRD_ERR_ACCESS;
     return BRD_OK;
 }
@@ -143,7 +139,7 @@ int BoardAccess::dpramInttToTarvik(uint32_t boardArg, uint32_t portArg, uint32_t
     uint8_t in[InterruptRequest::kSize];
     InterruptRequest{port, code}.encode(in);
     uint8_t status = 0;
-    if (!request(board, IOCTL_BOARD_RAISE_INTERRUPT, in, sizeof in, &status, 1)) return BRD_ERR_ACCESS;
+    if (!readStatus(board, IOCTL_BOARD_RAISE_INTERRUPT, in, sizeof in, status)) return BRD_ERR_ACCESS;
     return status;
 }
 

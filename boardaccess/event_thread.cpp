@@ -101,7 +101,8 @@ void BoardAccess::deliverEventBytes(EventThread& t) {
     if (t.stop.load(std::memory_order_acquire)) return;
     uint8_t bytes[kEventFetchSize];
     uint32_t answered = 0;
-    if (!driver_.ioctl(t.device, IOCTL_BOARD_FETCH_EVENTS, nullptr, 0, bytes, sizeof bytes, &answered))
+    // Only the bytes the driver answered are delivered, none at all included.
+    if (!requestOn(t.device, IOCTL_BOARD_FETCH_EVENTS, nullptr, 0, bytes, sizeof bytes, 0, &answered))
         return;
     for (uint32_t i = 0; i < answered; ++i) {
         if (t.stop.load(std::memory_order_acquire)) return;
@@ -118,7 +119,7 @@ void BoardAccess::forwardDebugData(EventThread& t) {
     if (!monitor) return;
     uint8_t data[kDebugFetchSize];
     uint32_t answered = 0;
-    if (!driver_.ioctl(t.device, IOCTL_BOARD_FETCH_DEBUG_DATA, nullptr, 0, data, sizeof data, &answered))
+    if (!requestOn(t.device, IOCTL_BOARD_FETCH_DEBUG_DATA, nullptr, 0, data, sizeof data, 0, &answered))
         return;
     plat::sendCopyData(monitor, data, answered);
 }
@@ -129,7 +130,7 @@ int BoardAccess::installUserISR(uint32_t boardArg, UserIsrCallback fn) {
     if (userIsrTable_[board].load()) return BRD_OK;  // the first callback stays
     const uint8_t switchNo = slot(board).switchNo;
     uint8_t status = 0;
-    if (!request(board, IOCTL_BOARD_INSTALL_ISR, &switchNo, 1, &status, 1)) return BRD_ERR_ACCESS;
+    if (!readStatus(board, IOCTL_BOARD_INSTALL_ISR, &switchNo, 1, status)) return BRD_ERR_ACCESS;
     if (status == STATUS_DONE) userIsrTable_[board].store(fn, std::memory_order_release);
     return BRD_OK;
 }
@@ -139,8 +140,7 @@ int BoardAccess::removeUserISR(uint32_t boardArg) {
     if (int rc = checkActive(board)) return rc;
     if (!slot(board).msgEvent) return BRD_OK;
     const uint8_t switchNo = slot(board).switchNo;
-    uint8_t ignored = 0;
-    if (!request(board, IOCTL_BOARD_REMOVE_ISR, &switchNo, 1, &ignored, 1)) return BRD_ERR_ACCESS;
+    if (!sendIgnoringAnswer(board, IOCTL_BOARD_REMOVE_ISR, &switchNo, 1)) return BRD_ERR_ACCESS;
     userIsrTable_[board].store(nullptr, std::memory_order_release);
     return BRD_OK;
 }

@@ -25,18 +25,13 @@ int BoardAccess::checkDownloadMode(uint8_t board) const {
 }
 
 bool BoardAccess::pollStep(uint8_t board, uint8_t step, uint8_t& status) {
-    return request(board, IOCTL_BOARD_POLL_STEP, &step, 1, &status, 1);
+    return readStatus(board, IOCTL_BOARD_POLL_STEP, &step, 1, status);
 }
 
-int BoardAccess::loaderCommand(uint8_t board, uint32_t code, uint8_t step, const PollSpec& poll) {
-    uint8_t ignored = 0;
-    if (!request(board, code, nullptr, 0, &ignored, 1)) return BRD_ERR_ACCESS;
-    return runPoll(poll, [&](uint8_t& status) {
-        // A poll the driver answers without a byte counts as not yet.
-        status = poll.family == PollFamily::LoaderNotReadyIsNotYet ? STATUS_LOADER_NOT_READY
-                                                                   : STATUS_BUSY;
-        return pollStep(board, step, status);
-    });
+int BoardAccess::loaderCommand(uint8_t board, uint32_t code, const void* in, uint32_t inLength,
+                               uint8_t step, const PollSpec& poll) {
+    if (!sendIgnoringAnswer(board, code, in, inLength)) return BRD_ERR_ACCESS;
+    return runPoll(poll, [&](uint8_t& status) { return pollStep(board, step, status); });
 }
 
 int BoardAccess::loadInit(uint32_t boardArg) {
@@ -44,11 +39,9 @@ int BoardAccess::loadInit(uint32_t boardArg) {
     if (int rc = checkActive(board)) return rc;
     slot(board).downloadMode = 0;
     plat::sleep(kPauseBeforeInitMs);
-    uint8_t ignored = 0;
-    if (!request(board, IOCTL_BOARD_LOADER_INIT, nullptr, 0, &ignored, 1)) return BRD_ERR_ACCESS;
+    if (!sendIgnoringAnswer(board, IOCTL_BOARD_LOADER_INIT, nullptr, 0)) return BRD_ERR_ACCESS;
     plat::sleep(kPauseAfterInitMs);
     const int rc = runPoll(kInitPoll, [&](uint8_t& status) {
-        status = STATUS_LOADER_NOT_READY;
         return pollStep(board, STEP_LOADER_ALIVE, status);
     });
     if (rc == BRD_OK) slot(board).downloadMode = 1;
@@ -58,8 +51,8 @@ int BoardAccess::loadInit(uint32_t boardArg) {
 int BoardAccess::loadIntoDownloadMode(uint32_t boardArg) {
     const uint8_t board = argByte(boardArg);
     if (int rc = checkActive(board)) return rc;
-    const int rc = loaderCommand(board, IOCTL_BOARD_LOADER_ENTER_DOWNLOAD, STEP_LOADER_ALIVE,
-                                 kEnterDownloadPoll);
+    const int rc = loaderCommand(board, IOCTL_BOARD_LOADER_ENTER_DOWNLOAD, nullptr, 0,
+                                 STEP_LOADER_ALIVE, kEnterDownloadPoll);
     if (rc == BRD_OK) slot(board).downloadMode = 1;
     return rc;
 }
@@ -68,21 +61,26 @@ int BoardAccess::loadGetFirmwareInfo(uint32_t boardArg, uint8_t* info) {
     const uint8_t board = argByte(boardArg);
     if (int rc = checkActive(board)) return rc;
     if (int rc = checkDownloadMode(board)) return rc;
-    if (!request(board, IOCTL_BOARD_LOADER_REQUEST_INFO, nullptr, 0, nullptr, 0))
+    if (!request(board, IOCTL_BOARD_LOADER_REQUEST_INFO, nullptr, 0, nullptr, 0, 0))
         return BRD_ERR_ACCESS;
     plat::sleep(kPauseAfterInfoRequestMs);
 
-    // The answer goes straight into the caller's buffer: one byte is a status and means not yet,
-    // any other length is the information.
-    uint8_t step = STEP_FIRMWARE_INFO;
-    int last = BRD_ERR_NOT_READY;
+    // A status byte alone means not yet; the information comes whole.
+    const uint8_t step = STEP_FIRMWARE_INFO;
+    uint8_t answer[kDescriptorSize];
+    uint8_t last = 0;
     for (int i = 0; i < kLoaderPolls; ++i) {
-        uint32_t answered = 0;
-        if (!request(board, IOCTL_BOARD_POLL_STEP, &step, 1, info, kDescriptorSize, &answered))
+        bool whole = false;
+        if (!readStatusOrWhole(board, IOCTL_BOARD_POLL_STEP, &step, 1, answer, sizeof answer, whole))
             return BRD_ERR_ACCESS;
-        if (answered != 1) return BRD_OK;
-        last = info[0];
+        if (whole) {
+            std::memcpy(info, answer, sizeof answer);
+            return BRD_OK;
+        }
+        last = answer[0];
     }
+    // The last status byte stands in info[0] too.
+    info[0] = last;
     return last;
 }
 
@@ -90,16 +88,16 @@ int BoardAccess::loadDeleteFirmware(uint32_t boardArg) {
     const uint8_t board = argByte(boardArg);
     if (int rc = checkActive(board)) return rc;
     if (int rc = checkDownloadMode(board)) return rc;
-    return loaderCommand(board, IOCTL_BOARD_LOADER_DELETE_FIRMWARE, STEP_FIRMWARE_DELETED,
-                         kCommandPoll);
+    return loaderCommand(board, IOCTL_BOARD_LOADER_DELETE_FIRMWARE, nullptr, 0,
+                         STEP_FIRMWARE_DELETED, kCommandPoll);
 }
 
 int BoardAccess::loadRunProgram(uint32_t boardArg) {
     const uint8_t board = argByte(boardArg);
     if (int rc = checkActive(board)) return rc;
     if (int rc = checkDownloadMode(board)) return rc;
-    const int rc = loaderCommand(board, IOCTL_BOARD_LOADER_RUN_PROGRAM, STEP_PROGRAM_STARTED,
-                                 kCommandPoll);
+    const int rc = loaderCommand(board, IOCTL_BOARD_LOADER_RUN_PROGRAM, nullptr, 0,
+                                 STEP_PROGRAM_STARTED, kCommandPoll);
     if (rc == BRD_OK) slot(board).downloadMode = 0;
     return rc;
 }
@@ -108,7 +106,8 @@ int BoardAccess::loadReset(uint32_t boardArg) {
     const uint8_t board = argByte(boardArg);
     if (int rc = checkActive(board)) return rc;
     if (int rc = checkDownloadMode(board)) return rc;
-    return loaderCommand(board, IOCTL_BOARD_LOADER_RESET, STEP_LOADER_ALIVE, kCommandPoll);
+    return loaderCommand(board, IOCTL_BOARD_LOADER_RESET, nullptr, 0, STEP_LOADER_ALIVE,
+                         kCommandPoll);
 }
 
 int BoardAccess::loadDownloadInfo(uint32_t boardArg, const FirmwareDescriptor& descriptor) {
@@ -123,16 +122,11 @@ int BoardAccess::loadDownloadInfo(uint32_t boardArg, const FirmwareDescriptor& d
     uint8_t block[LoaderBlock::kBlockZeroSize];
     LoaderBlock::encodeBlockZero(block, kind, descriptor.bytes);
 
-    if (int rc = loaderCommand(board, IOCTL_BOARD_LOADER_START_DOWNLOAD, STEP_DOWNLOAD_STARTED,
-                               kTransferPoll))
+    if (int rc = loaderCommand(board, IOCTL_BOARD_LOADER_START_DOWNLOAD, nullptr, 0,
+                               STEP_DOWNLOAD_STARTED, kTransferPoll))
         return rc;
-    uint8_t ignored = 0;
-    if (!request(board, IOCTL_BOARD_LOADER_BLOCK, block, sizeof block, &ignored, 1))
-        return BRD_ERR_ACCESS;
-    return runPoll(kTransferPoll, [&](uint8_t& status) {
-        status = STATUS_BUSY;
-        return pollStep(board, STEP_BLOCK_ACCEPTED, status);
-    });
+    return loaderCommand(board, IOCTL_BOARD_LOADER_BLOCK, block, sizeof block, STEP_BLOCK_ACCEPTED,
+                         kTransferPoll);
 }
 
 int BoardAccess::loadDownloadData(uint32_t boardArg, uint32_t blockNo, const uint8_t* data,
@@ -148,13 +142,8 @@ int BoardAccess::loadDownloadData(uint32_t boardArg, uint32_t blockNo, const uin
     const uint32_t header = LoaderBlock::encodeHeader(block, argWord(blockNo), len);
     if (len) std::memcpy(block + header, data, len);
 
-    uint8_t ignored = 0;
-    if (!request(board, IOCTL_BOARD_LOADER_BLOCK, block, header + len, &ignored, 1))
-        return BRD_ERR_ACCESS;
-    return runPoll(kTransferPoll, [&](uint8_t& status) {
-        status = STATUS_BUSY;
-        return pollStep(board, STEP_BLOCK_ACCEPTED, status);
-    });
+    return loaderCommand(board, IOCTL_BOARD_LOADER_BLOCK, block, header + len, STEP_BLOCK_ACCEPTED,
+                         kTransferPoll);
 }
 
 }  // namespace tarvik

@@ -16,7 +16,7 @@ int BoardAccess::sendCmd(uint32_t boardArg, uint32_t portArg, const uint8_t* src
     uint8_t in[1 + kMailboxMaxCommand];
     in[0] = port;
     std::memcpy(in + 1, src, length);
-    if (!request(board, IOCTL_BOARD_MAILBOX_SEND, in, 1u + length, nullptr, 0)) return BRD_ERR_ACCESS;
+    if (!request(board, IOCTL_BOARD_MAILBOX_SEND, in, 1u + length, nullptr, 0, 0)) return BRD_ERR_ACCESS;
     return BRD_OK;
 }
 
@@ -25,13 +25,9 @@ int BoardAccess::receiveCmd(uint32_t boardArg, uint32_t portArg, uint8_t* dst, u
     if (int rc = checkPort(board, port)) return rc;
     uint8_t answer[kMailboxAnswerSize];
     uint32_t answered = 0;
-    if (!request(board, IOCTL_BOARD_MAILBOX_RECEIVE, &port, 1, answer, sizeof answer, &answered))
+    // At least the status byte; the reply is as long as the driver answered.
+    if (!request(board, IOCTL_BOARD_MAILBOX_RECEIVE, &port, 1, answer, sizeof answer, 1, &answered))
         return BRD_ERR_ACCESS;
-    // Not even a status byte: nothing taken.
-    if (answered == 0) {
-        *length = 0;
-        return BRD_ERR_ACCESS;
-    }
     const uint16_t replyLength = static_cast<uint16_t>(answered - 1);
     *length = replyLength;
     if (replyLength == 0) return answer[0];

@@ -19,17 +19,6 @@ constexpr PollSpec kClearBufferPoll = busyPoll(1000, kNoPause);
 constexpr uint32_t kPauseAfterResetMs = 2;
 }  // namespace
 
-bool BoardAccess::sendIgnoringAnswer(uint8_t board, uint32_t code, const void* in, uint32_t inLength) {
-    uint8_t ignored = 0;
-    return request(board, code, in, inLength, &ignored, 1);
-}
-
-bool BoardAccess::readStatus(uint8_t board, uint32_t code, const void* in, uint32_t inLength,
-                             uint8_t& status) {
-    status = 0;
-    return request(board, code, in, inLength, &status, 1);
-}
-
 void BoardAccess::zeroPendingRx(uint8_t board, uint8_t port) {
     if (port >= 1 && port <= kPortsWithState) slot(board).pendingRx[port - 1] = 0;
 }
@@ -40,10 +29,7 @@ int BoardAccess::adjustDateTime(uint32_t boardArg) {
     uint8_t time[SystemTimeLayout::kSize];
     SystemTimeLayout::encode(plat::localTime(), time);
     if (!sendIgnoringAnswer(board, IOCTL_BOARD_SET_DATE_TIME, time, sizeof time)) return BRD_ERR_ACCESS;
-    const uint8_t done[2] = {DONE_CMD_DATE_TIME.command, DONE_CMD_DATE_TIME.subCode};
-    return runPoll(kDateTimePoll, [&](uint8_t& status) {
-        return readStatus(board, IOCTL_BOARD_POLL_COMPLETION, done, sizeof done, status);
-    });
+    return pollCompletion(board, DONE_CMD_DATE_TIME, kDateTimePoll);
 }
 
 int BoardAccess::setSystemMsg(uint32_t boardArg, uint32_t portArg, uint32_t valueArg) {
@@ -51,10 +37,7 @@ int BoardAccess::setSystemMsg(uint32_t boardArg, uint32_t portArg, uint32_t valu
     if (int rc = checkPort(board, port)) return rc;
     const uint8_t in[2] = {port, argByte(valueArg)};
     if (!sendIgnoringAnswer(board, IOCTL_BOARD_SET_SYSTEM_MSG, in, sizeof in)) return BRD_ERR_ACCESS;
-    const uint8_t done[2] = {DONE_CMD_SYSTEM_MSG.command, DONE_CMD_SYSTEM_MSG.subCode};
-    return runPoll(kSystemMsgPoll, [&](uint8_t& status) {
-        return readStatus(board, IOCTL_BOARD_POLL_COMPLETION, done, sizeof done, status);
-    });
+    return pollCompletion(board, DONE_CMD_SYSTEM_MSG, kSystemMsgPoll);
 }
 
 int BoardAccess::isTxTimeout(uint32_t boardArg, uint32_t portArg, uint8_t* state) {
@@ -87,9 +70,8 @@ int BoardAccess::initPort(uint32_t boardArg, uint32_t portArg) {
     const uint8_t board = argByte(boardArg), port = argByte(portArg);
     if (int rc = checkPort(board, port)) return rc;
     if (!sendIgnoringAnswer(board, IOCTL_BOARD_START_PORT_INIT, &port, 1)) return BRD_ERR_ACCESS;
-    const uint8_t step = STEP_APP_ALIVE;
     const int alive = runPoll(kAppAlivePoll, [&](uint8_t& status) {
-        return readStatus(board, IOCTL_BOARD_POLL_STEP, &step, 1, status);
+        return pollStep(board, STEP_APP_ALIVE, status);
     });
     if (alive != BRD_OK) return alive;
     return hardwareReset(board, port);
@@ -117,13 +99,12 @@ int BoardAccess::check186Mode(uint32_t boardArg, uint8_t* mode) {
     uint8_t found = 0;
     // One pass asks the application first, then at once the loader.
     const int rc = runPoll(kModeCheckPoll, [&](uint8_t& status) {
-        const uint8_t app = STEP_APP_ALIVE, loader = STEP_LOADER_ALIVE;
-        if (!readStatus(board, IOCTL_BOARD_POLL_STEP, &app, 1, status)) return false;
+        if (!pollStep(board, STEP_APP_ALIVE, status)) return false;
         if (status == STATUS_DONE) {
             found = 1;
             return true;
         }
-        if (!readStatus(board, IOCTL_BOARD_POLL_STEP, &loader, 1, status)) return false;
+        if (!pollStep(board, STEP_LOADER_ALIVE, status)) return false;
         found = 0;
         return true;
     });

@@ -28,15 +28,13 @@ int BoardAccess::configWithoutStruct(uint32_t boardArg, uint32_t portArg, uint32
     uint8_t bytes[PortConfigRequest::kSize] = {};  // the reserved bytes go as 0
     config.encode(bytes);
 
-    uint8_t ignored = 0;
-    if (!request(board, IOCTL_BOARD_SUBMIT_CONFIG, bytes, sizeof bytes, &ignored, 1))
+    if (!sendIgnoringAnswer(board, IOCTL_BOARD_SUBMIT_CONFIG, bytes, sizeof bytes))
         return BRD_ERR_ACCESS;
     plat::sleep(kPauseAfterSubmitMs);
 
     auto pollWith = [&](uint32_t code) {
         return [this, board, code, &bytes](uint8_t& status) {
-            status = STATUS_BUSY;
-            return request(board, code, bytes, sizeof bytes, &status, 1);
+            return readStatus(board, code, bytes, sizeof bytes, status);
         };
     };
     if (int rc = runPoll(kAckPoll, pollWith(IOCTL_BOARD_POLL_CONFIG_ACK))) return rc;

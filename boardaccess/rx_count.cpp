@@ -25,8 +25,9 @@ uint8_t BoardAccess::rxMsgCount(uint32_t boardArg, uint32_t portArg) {
     const uint8_t port = argByte(portArg);
     if (checkPort(board, port) != BRD_OK) return 0;
 
-    uint8_t answer[2] = {};
-    if (!request(board, IOCTL_BOARD_RX_COUNT, &port, 1, answer, sizeof answer)) return 0;
+    uint8_t answer[2];
+    if (!request(board, IOCTL_BOARD_RX_COUNT, &port, 1, answer, sizeof answer, sizeof answer))
+        return 0;
     const uint16_t driverCount = getLe16(answer);
     // The count is one byte wide from here on; more than 255 waiting reads as 255.
     const uint8_t count = driverCount != 0
@@ -44,20 +45,17 @@ uint8_t BoardAccess::pollBoardRxCount(uint8_t board, uint8_t port) {
     uint8_t* pending = pendingRx(board, port);
     if (pending) *pending = 0;
 
-    uint8_t started[2] = {};
-    uint32_t answered = 0;
-    if (!request(board, IOCTL_BOARD_START_RX_COUNT_QUERY, &port, 1, started, sizeof started,
-                 &answered) ||
-        answered < 1 || started[0] != 0)
+    uint8_t started[2];  // byte 0 = 0: the query started; byte 1 is not used
+    if (!request(board, IOCTL_BOARD_START_RX_COUNT_QUERY, &port, 1, started, sizeof started, 1) ||
+        started[0] != 0)
         return 0;
 
     uint32_t& interval = rxQueryInterval_[board];
     for (int i = 0; i < kRxQueryPolls; ++i) {
-        uint8_t answer[2] = {};
-        if (!request(board, IOCTL_BOARD_POLL_RX_COUNT, &port, 1, answer, sizeof answer, &answered))
+        uint8_t answer[2];  // answer code, count
+        if (!request(board, IOCTL_BOARD_POLL_RX_COUNT, &port, 1, answer, sizeof answer, sizeof answer))
             continue;
         rxQueryTime_[board] = rxQueryCallTime_[board];
-        if (answered < sizeof answer) continue;  // no count to read
         const uint8_t code = answer[0];
         const uint8_t count = answer[1];
         if (code == kRxCountBusy) {

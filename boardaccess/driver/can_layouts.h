@@ -58,7 +58,6 @@ struct CanFrameAnswer {
     uint32_t timeStampLow;
 
     static constexpr uint32_t kSize = 22;
-    static constexpr uint32_t kStatusOnlySize = 1;
     void encode(uint8_t* bytes) const;
     // Decodes a whole 22-byte answer. A remote frame's data are not read; a data frame's bytes
     // beyond its length are zero.

@@ -73,6 +73,30 @@ TEST(Discovery, TarvikOnFiveAndOsmireOnTwo) {
     EXPECT_EQ(sw, 5);
 }
 
+// An information answer that stops before the switch number leaves its device out, as one that
+// does not open; the unused last byte need not come.
+TEST(Discovery, AShortInformationAnswerLeavesItsDeviceOut) {
+    ScriptedDriver driver;
+    driver.addBoard(0xC101, 3);
+    driver.addBoard(0xC101, 5);
+    driver.addBoard(0xC104, 7);
+    driver.deviceInfo[0].bytes.resize(8);
+    driver.deviceInfo[2].bytes.resize(15);
+    BoardAccess lib(driver);
+    EXPECT_EQ(lib.totalBoard(), 2);
+    uint8_t sw = 0xEE;
+    EXPECT_EQ(lib.getTarvikBoardSwitchNo(0, &sw), BRD_OK);
+    EXPECT_EQ(sw, 5);
+    EXPECT_EQ(lib.getTarvikBoardSwitchNo(1, &sw), BRD_ERR_NO_SUCH_BOARD);
+    EXPECT_EQ(lib.getOsmireBoardSwitchNo(0, &sw), BRD_OK);
+    EXPECT_EQ(sw, 7);
+    uint8_t ports = 0xEE;
+    EXPECT_EQ(lib.getCardPortNum(3, &ports), BRD_ERR_NO_SUCH_BOARD);
+    EXPECT_EQ(lib.getCardPortNum(0, &ports), BRD_ERR_NO_SUCH_BOARD);
+    EXPECT_EQ(ports, 0xEE);
+    EXPECT_EQ(driver.openHandles(), 0);
+}
+
 TEST(Discovery, KindOrdinalsFollowEnumerationOrder) {
     ScriptedDriver driver;
     driver.addBoard(0xC101, 9);

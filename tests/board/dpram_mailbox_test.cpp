@@ -237,7 +237,7 @@ TEST_F(Dpram, InterruptCodesAndStatus) {
     driver.queue(IOCTL_BOARD_RAISE_INTERRUPT, ScriptedDriver::fail());
     EXPECT_EQ(lib.dpramInttToTarvik(kSwitch, 2, 1), BRD_ERR_ACCESS);
     driver.queue(IOCTL_BOARD_RAISE_INTERRUPT, {true, {}});
-    EXPECT_EQ(lib.dpramInttToTarvik(kSwitch, 2, 1), BRD_OK);  // no byte answered: the 0 it held
+    EXPECT_EQ(lib.dpramInttToTarvik(kSwitch, 2, 1), BRD_ERR_ACCESS);  // no status byte answered
 }
 
 // ---- Mailbox ----
@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Receipt{"ShortReply", {true, reply(6)}, BRD_OK, 6, 6},
                       Receipt{"EmptyReply", {true, {0}}, BRD_OK, 0, 0},
                       Receipt{"NoMessage", {true, {21}}, 21, 0, 0},
-                      Receipt{"NoByteAtAll", {true, {}}, BRD_ERR_ACCESS, 0, 0},
+                      Receipt{"NoByteAtAll", {true, {}}, BRD_ERR_ACCESS, 0xEEEE, 0},
                       Receipt{"Failed", ScriptedDriver::fail(), BRD_ERR_ACCESS, 0xEEEE, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -316,10 +316,10 @@ TEST_F(PortCommands, StatusWritesTheByteOnSuccessOnly) {
     driver.queueStatus(IOCTL_BOARD_PORT_STATUS, 0x42);
     EXPECT_EQ(lib.portStatus(kSwitch, 2, &status), BRD_OK);
     EXPECT_EQ(status, 0x42);
-    driver.queue(IOCTL_BOARD_PORT_STATUS, {true, {}});
-    EXPECT_EQ(lib.portStatus(kSwitch, 2, &status), BRD_OK);
-    EXPECT_EQ(status, 0);  // no byte answered
     status = 0xEE;
+    driver.queue(IOCTL_BOARD_PORT_STATUS, {true, {}});  // no byte answered
+    EXPECT_EQ(lib.portStatus(kSwitch, 2, &status), BRD_ERR_ACCESS);
+    EXPECT_EQ(status, 0xEE);
     driver.queue(IOCTL_BOARD_PORT_STATUS, ScriptedDriver::fail());
     EXPECT_EQ(lib.portStatus(kSwitch, 2, &status), BRD_ERR_ACCESS);
     EXPECT_EQ(status, 0xEE);

@@ -36,6 +36,11 @@ void ScriptedDriver::setDefaultStatus(uint32_t code, uint8_t status) {
     setDefault(code, Reply{true, {status}});
 }
 
+void ScriptedDriver::cutReply(uint32_t code, uint32_t length, int skip) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cuts_[code] = Cut{skip, length};
+}
+
 std::vector<ScriptedDriver::Call> ScriptedDriver::calls() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return calls_;
@@ -101,6 +106,11 @@ bool ScriptedDriver::ioctl(tarvik::DeviceHandle device, uint32_t code, const voi
         auto d = defaults_.find(code);
         if (d == defaults_.end()) return false;
         reply = d->second;
+    }
+    auto cut = cuts_.find(code);
+    if (cut != cuts_.end() && cut->second.skip-- == 0) {
+        if (reply.bytes.size() > cut->second.length) reply.bytes.resize(cut->second.length);
+        cuts_.erase(cut);
     }
     if (!reply.ok) return false;
     const uint32_t n = static_cast<uint32_t>(std::min<size_t>(reply.bytes.size(), outLength));

@@ -42,6 +42,9 @@ public:
     void setDefault(uint32_t code, Reply reply);
     void setDefaultStatus(uint32_t code, uint8_t status);
     static Reply fail() { return Reply{false, {}}; }
+    // After `skip` more requests of the code, the next one answers the reply it would have given
+    // (queued or default) cut to its first `length` bytes.
+    void cutReply(uint32_t code, uint32_t length, int skip = 0);
 
     // ---- Record ----
     std::vector<Call> calls() const;
@@ -62,6 +65,11 @@ private:
     mutable std::mutex mutex_;
     std::map<uint32_t, std::deque<Reply>> queued_;
     std::map<uint32_t, Reply> defaults_;
+    struct Cut {
+        int skip;
+        uint32_t length;
+    };
+    std::map<uint32_t, Cut> cuts_;
     std::vector<Call> calls_;
     int countDevicesCalls_ = 0;
     int openHandles_ = 0;
