@@ -50,6 +50,7 @@ const FormLayout kLayout = form("Form_Window")
         edit("Edit1").at(84, 6, 65, 21).text("0").readOnly().color(clLime).bold(),
         comboBox("Combo").at(84, 30, 65, 21).items({"3", "7"}).selected(0).onChange("ComboChange"),
         memo("Memo2").at(160, 8, 185, 189).color(clMoneyGreen),
+        memo("Notes").at(8, 355, 150, 40).scrollBars(ScrollBars::Vertical),
         imageList("Icons").pictures({"grey", "green"}),
         listView("List").at(8, 60, 133, 200).column("Power Meter", 110).images("Icons").readOnly()
             .onChange("ListChange"),
@@ -127,6 +128,9 @@ TEST_F(Win32FormsTest, ControlsAreStandardWindowsFoundByName) {
     EXPECT_EQ(textOf(named("BitBtn1")), "OK");
     EXPECT_EQ(::GetParent(named("Button1")), named("Group"));
     EXPECT_FALSE(::IsWindowEnabled(named("Speed")));
+    // A memo has scroll bars only where its layout asks for them.
+    EXPECT_FALSE(::GetWindowLongPtrA(named("Memo2"), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
+    EXPECT_EQ(::GetWindowLongPtrA(named("Notes"), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), WS_VSCROLL);
     EXPECT_EQ(::SendMessageA(named("Combo"), CB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(::SendMessageA(named("Combo"), CB_GETCURSEL, 0, 0), 0);
     // A label without a designed size takes its caption's.
@@ -288,7 +292,7 @@ TEST_F(EnterKeyTest, EnterInADroppedDownListPicksTheItemAndLeavesTheFormOpen) {
     // An editable drop-down combo box, which the form library does not make: the key goes to its
     // edit.
     HWND editable = ::CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN,
-                                      8, 360, 100, 120, top, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+                                      200, 360, 100, 120, top, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(editable, nullptr);
     for (const char* item : {"125K bps", "250K bps"}) {
         ::SendMessageA(editable, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
