@@ -65,7 +65,7 @@ const FormLayout& advancedParameterFormLayout() {
                 groupBox("GroupBox2").in("TabSheet1").at(16, 228, 401, 105).caption("Power Meter Firmware")
                     .color(kPalePink),
                 label("Label5").in("GroupBox2").at(16, 32).caption("Power Meter Firmware Version : "),
-                label("Label_PMFirmwareVer").in("GroupBox2").at(200, 28, 113, 21).caption("No information")
+                label("Label_PMFirmwareVer").in("GroupBox2").at(232, 28, 113, 21).caption("No information")
                     .color(kOrange).bold(),
                 speedButton("SpeedButton_ReadPMFirmwareVer").in("GroupBox2").at(8, 64, 385, 29)
                     .caption("Read Power Meter Firmware Version").onClick("SpeedButton_ReadPMFirmwareVerClick"),

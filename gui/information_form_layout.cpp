@@ -32,16 +32,16 @@ const FormLayout& informationFormLayout() {
             .onActivate("FormActivate")
             .controls({
                 label("Label1").at(16, 20).caption("Firmware Version :"),
-                edit("Edit_FirmwareVer").at(120, 16, 81, 21).readOnly().color(clYellow).textColor(clGray),
+                edit("Edit_FirmwareVer").at(128, 16, 81, 21).readOnly().color(clYellow).textColor(clGray),
                 label("Label2").at(224, 20).caption("DLL Version :"),
                 edit("Edit_DLLVer").at(296, 16, 81, 21).readOnly().color(clYellow).textColor(clGray),
                 image("Image1").at(432, 8, 57, 57).picture("can_module").stretch(),
                 label("Label3").at(16, 60).caption("CAN Baud Rate :"),
-                comboBox("ComboBox_BaudRate").at(120, 56, 97, 21).items({"125K bps", "250K bps", "500K bps"}),
+                comboBox("ComboBox_BaudRate").at(128, 56, 89, 21).items({"125K bps", "250K bps", "500K bps"}),
                 button("Button_SetBaudRate").at(232, 54, 89, 25).caption("SetBaudRate")
                     .onClick("Button_SetBaudRateClick"),
                 label("Label4").at(16, 96).caption("Auto Response Time :"),
-                edit("Edit_AutoRespTime").at(120, 92, 97, 21).color(clWhite).textColor(clBlack),
+                edit("Edit_AutoRespTime").at(128, 92, 89, 21).color(clWhite).textColor(clBlack),
                 label("Label5").at(222, 96).caption("ms"),
                 button("Button_SetAutoRespTime").at(248, 90, 73, 25).caption("Set Time")
                     .onClick("Button_SetAutoRespTimeClick"),

@@ -75,9 +75,13 @@ public:
     StringList& lines() { return lines_; }
     const StringList& lines() const { return lines_; }
     std::string text() const { return lines_.joined("\r\n"); }
+    // Set by the layout, before the memo has a window: none unless the layout asks.
+    ScrollBars scrollBars() const { return scrollBars_; }
+    void setScrollBars(ScrollBars s) { scrollBars_ = s; }
 
 private:
     StringList lines_;
+    ScrollBars scrollBars_ = ScrollBars::None;
 };
 
 class Button : public Control {

@@ -78,9 +78,12 @@ void Form::build(const FormLayout& layout) {
             made = std::move(c);
             break;
         }
-        case ComponentKind::Memo:
-            made = std::make_unique<Memo>(this, d.name, parent);
+        case ComponentKind::Memo: {
+            auto c = std::make_unique<Memo>(this, d.name, parent);
+            c->setScrollBars(d.scrollBars);
+            made = std::move(c);
             break;
+        }
         case ComponentKind::ListView: {
             auto c = std::make_unique<ListView>(this, d.name, parent);
             for (const ListColumn& col : d.listColumns) c->addColumn(col);

@@ -55,6 +55,7 @@ struct ControlDesc {
         bool transparent = false;
         bool stretch = false;
         Alignment alignment = Alignment::Left;
+        ScrollBars scrollBars = ScrollBars::None;   // memo
         std::vector<std::string> items;   // combo box, check list box
         int itemIndex = -1;
         int columns = 0;                  // check list box
@@ -92,6 +93,7 @@ struct ControlDesc {
     ControlDesc& transparent() { p.transparent = true; return *this; }
     ControlDesc& stretch() { p.stretch = true; return *this; }
     ControlDesc& centred() { p.alignment = Alignment::Center; return *this; }
+    ControlDesc& scrollBars(ScrollBars s) { p.scrollBars = s; return *this; }
     ControlDesc& items(std::vector<std::string> i) { p.items = std::move(i); return *this; }
     ControlDesc& selected(int index) { p.itemIndex = index; return *this; }
     ControlDesc& columns(int c) { p.columns = c; return *this; }

@@ -47,4 +47,6 @@ struct Font {
 
 enum class Alignment { Left, Center, Right };
 
+enum class ScrollBars { None, Horizontal, Vertical, Both };
+
 }  // namespace forms

@@ -22,6 +22,7 @@ class WindowForm : public FormOf<WindowForm> {
 public:
     WindowForm();
     void ButtonClick() { log.push_back("click"); }
+    void OkClick() { log.push_back("ok"); }
     void ComboChange() { log.push_back("combo " + std::to_string(Combo.itemIndex())); }
     void ListChange() { log.push_back("list " + std::to_string(List.selectedIndex())); }
     void ChecksClickCheck() {
@@ -49,6 +50,7 @@ const FormLayout kLayout = form("Form_Window")
         edit("Edit1").at(84, 6, 65, 21).text("0").readOnly().color(clLime).bold(),
         comboBox("Combo").at(84, 30, 65, 21).items({"3", "7"}).selected(0).onChange("ComboChange"),
         memo("Memo2").at(160, 8, 185, 189).color(clMoneyGreen),
+        memo("Notes").at(8, 355, 150, 40).scrollBars(ScrollBars::Vertical),
         imageList("Icons").pictures({"grey", "green"}),
         listView("List").at(8, 60, 133, 200).column("Power Meter", 110).images("Icons").readOnly()
             .onChange("ListChange"),
@@ -58,7 +60,7 @@ const FormLayout kLayout = form("Form_Window")
         checkListBox("Checks").at(8, 270, 300, 80).columns(4).itemHeight(20)
             .items({"ID = 0x00", "ID = 0x01", "ID = 0x02"}).onClickCheck("ChecksClickCheck"),
         image("Picture").at(380, 100, 25, 25).transparent(),
-        okButton("BitBtn1").at(400, 330, 75, 25),
+        okButton("BitBtn1").at(400, 330, 75, 25).onClick("OkClick"),
         pageControl("Pages").at(320, 270, 170, 55),
         tabSheet("Sheet1").in("Pages").caption("Power Meter Parameter"),
         tabSheet("Sheet2").in("Pages").caption("Change Power Meter ID"),
@@ -68,6 +70,7 @@ const FormLayout kLayout = form("Form_Window")
 
 const Handlers<WindowForm> kHandlers = {
     {"ButtonClick", &WindowForm::ButtonClick},
+    {"OkClick", &WindowForm::OkClick},
     {"ComboChange", &WindowForm::ComboChange},
     {"ListChange", &WindowForm::ListChange},
     {"ChecksClickCheck", &WindowForm::ChecksClickCheck},
@@ -125,6 +128,9 @@ TEST_F(Win32FormsTest, ControlsAreStandardWindowsFoundByName) {
     EXPECT_EQ(textOf(named("BitBtn1")), "OK");
     EXPECT_EQ(::GetParent(named("Button1")), named("Group"));
     EXPECT_FALSE(::IsWindowEnabled(named("Speed")));
+    // A memo has scroll bars only where its layout asks for them.
+    EXPECT_FALSE(::GetWindowLongPtrA(named("Memo2"), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
+    EXPECT_EQ(::GetWindowLongPtrA(named("Notes"), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), WS_VSCROLL);
     EXPECT_EQ(::SendMessageA(named("Combo"), CB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(::SendMessageA(named("Combo"), CB_GETCURSEL, 0, 0), 0);
     // A label without a designed size takes its caption's.
@@ -232,6 +238,88 @@ TEST_F(Win32FormsTest, TimersTickInModalRunsAndMessageWindows) {
     EXPECT_EQ(form.showModal(), mrOk);
     EXPECT_FALSE(form.visible());
     EXPECT_GE(ticks, 2);
+}
+
+// The keys a user types, as the keyboard delivers them: to the window with the focus, through the
+// program's message loop.
+void typeKey(UINT key) {
+    HWND focus = ::GetFocus();
+    ::PostMessageA(focus, WM_KEYDOWN, key, 1);
+    ::PostMessageA(focus, WM_KEYUP, key, 0xC0000001);
+}
+
+bool dropped(HWND combo) { return ::SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }
+
+class EnterKeyTest : public Win32FormsTest {
+protected:
+    struct Seen {
+        int modalResult = mrNone;
+        bool droppedBeforeKeys = false, droppedAfterKeys = false;
+    };
+
+    // Opens the form modally, focuses a control, drops it down if asked, types the keys, and ends
+    // the modal run if they left it open.
+    Seen type(HWND focus, bool drop, std::vector<UINT> keys) {
+        form.log.clear();
+        Seen seen;
+        int step = 0;
+        form.onTick = [&] {
+            if (step++ == 0) {
+                ::SetFocus(focus);
+                if (drop) ::SendMessageA(focus, CB_SHOWDROPDOWN, TRUE, 0);
+                seen.droppedBeforeKeys = dropped(focus);
+                for (UINT key : keys) typeKey(key);
+            } else if (step == 2) {   // the keys are through: posted messages come before ticks
+                seen.droppedAfterKeys = dropped(focus);
+                form.setModalResult(mrCancel);
+            }
+        };
+        form.Tick.setEnabled(true);
+        seen.modalResult = form.showModal();
+        form.Tick.setEnabled(false);
+        return seen;
+    }
+};
+
+TEST_F(EnterKeyTest, EnterInADroppedDownListPicksTheItemAndLeavesTheFormOpen) {
+    const Seen seen = type(named("Combo"), true, {VK_DOWN, VK_RETURN});
+    EXPECT_TRUE(seen.droppedBeforeKeys);
+    EXPECT_FALSE(seen.droppedAfterKeys);
+    EXPECT_EQ(seen.modalResult, mrCancel);
+    EXPECT_EQ(form.log, Log{"combo 1"});
+    EXPECT_EQ(form.Combo.itemIndex(), 1);
+
+    // An editable drop-down combo box, which the form library does not make: the key goes to its
+    // edit.
+    HWND editable = ::CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN,
+                                      200, 360, 100, 120, top, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(editable, nullptr);
+    for (const char* item : {"125K bps", "250K bps"}) {
+        ::SendMessageA(editable, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    }
+    ::SendMessageA(editable, CB_SETCURSEL, 0, 0);
+    const Seen inEditable = type(editable, true, {VK_DOWN, VK_RETURN});
+    EXPECT_TRUE(inEditable.droppedBeforeKeys);
+    EXPECT_FALSE(inEditable.droppedAfterKeys);
+    EXPECT_EQ(inEditable.modalResult, mrCancel);
+    EXPECT_EQ(textOf(editable), "250K bps");
+}
+
+TEST_F(EnterKeyTest, EnterInAMultiLineEditStartsALine) {
+    const Seen seen = type(named("Memo2"), false, {VK_RETURN});
+    EXPECT_EQ(seen.modalResult, mrCancel);
+    EXPECT_EQ(form.log, Log{});
+    EXPECT_EQ(form.Memo2.lines().count(), 2);
+}
+
+TEST_F(EnterKeyTest, EnterElsewherePressesTheDefaultButton) {
+    for (const char* name : {"Combo", "Edit1"}) {
+        SCOPED_TRACE(name);
+        const Seen seen = type(named(name), false, {VK_RETURN});
+        EXPECT_EQ(seen.modalResult, mrOk);
+        EXPECT_EQ(form.log, Log{"ok"});
+    }
+    EXPECT_EQ(form.Combo.itemIndex(), 0);
 }
 
 }  // namespace

@@ -111,12 +111,22 @@ private:
     Edit& edit_;
 };
 
+DWORD scrollBarStyle(ScrollBars s) {
+    switch (s) {
+    case ScrollBars::Horizontal: return WS_HSCROLL;
+    case ScrollBars::Vertical: return WS_VSCROLL;
+    case ScrollBars::Both: return WS_HSCROLL | WS_VSCROLL;
+    default: return 0;
+    }
+}
+
 // The lines of a memo reach the window once the handler that wrote them has finished, so a pane
 // rewritten line by line every 10 ms is set once per refresh.
 class MemoPeer : public WindowPeer {
 public:
     explicit MemoPeer(Memo& memo) : WindowPeer(memo), memo_(memo) {
-        create("EDIT", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP,
+        create("EDIT", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_TABSTOP |
+                           scrollBarStyle(memo.scrollBars()),
                WS_EX_CLIENTEDGE, memo.text());
     }
     void command(WORD code) override {

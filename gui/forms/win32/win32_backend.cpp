@@ -57,18 +57,30 @@ Form* formOf(HWND top) {
     return peer ? dynamic_cast<Form*>(&peer->control()) : nullptr;
 }
 
-bool isMultiLineEdit(HWND window) {
+bool isComboBox(HWND window) {
     char name[16] = {};
     ::GetClassNameA(window, name, sizeof name);
-    return lstrcmpiA(name, "Edit") == 0 && (::GetWindowLongPtrA(window, GWL_STYLE) & ES_MULTILINE);
+    return lstrcmpiA(name, "ComboBox") == 0;
 }
 
-// The Enter key presses a form's default button; Tab moves between its controls.
+// Whether the window a key goes to takes the Enter key itself: a dropped-down combo box picks its
+// item and closes its list (the key may go to the edit of an editable one); a multi-line edit, or
+// any other control, asks for the key through its dialog code.
+bool takesEnter(MSG& msg) {
+    HWND combo = isComboBox(msg.hwnd) ? msg.hwnd : ::GetParent(msg.hwnd);
+    if (combo && isComboBox(combo) && ::SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) return true;
+    const LRESULT code = ::SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
+    return (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0;
+}
+
+// The Enter key goes to the control that takes it, else it presses the form's default button; Tab
+// moves between a form's controls.
 bool preTranslate(MSG& msg) {
     HWND top = ::GetAncestor(msg.hwnd, GA_ROOT);
     if (!top) return false;
     Form* form = formOf(top);
-    if (form && msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && !isMultiLineEdit(::GetFocus())) {
+    if (form && msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
+        if (takesEnter(msg)) return false;
         for (const auto& c : form->components()) {
             auto* button = dynamic_cast<Button*>(c.get());
             if (button && button->isDefault() && button->enabled() && button->showing()) {
