@@ -1,10 +1,13 @@
 // Drives the real Velquor.exe over the simulated board through the window API, as an operator
 // would, and checks what its windows show. Every wait is bounded; a failure names what it waited
-// for. With --show it only activates the board, selects a meter and waits for live readings, then
-// leaves the program running (for the demo's screenshot).
+// for. With --show it goes only as far as one window shows live values and leaves the program
+// running (for the demo's pictures): the main window with readings of a selected meter, the
+// information dialog filled from the gateway, or the advanced dialog with the first meter's
+// firmware version and ratios read.
 //
-//   velquor_e2e.exe PATH\Velquor.exe [--show]
-//   velquor_e2e.exe --close        closes a running Velquor and waits for its window to go
+//   velquor_e2e.exe PATH\Velquor.exe [--show [main|information|advanced]]
+//   velquor_e2e.exe --close        closes a running Velquor, with its open dialog, and waits for
+//                                  its window to go
 #include <windows.h>
 #include <commctrl.h>
 
@@ -34,11 +37,15 @@ void check(bool ok, const std::string& what) {
     if (!ok) ++failures;
 }
 
+// The program's main window once found; a program that has gone is waited for no longer.
+HWND watched = nullptr;
+
 // Polls until the condition holds; false after the time-out.
 bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
     const DWORD start = ::GetTickCount();
     for (;;) {
         if (condition()) return true;
+        if (watched && !::IsWindow(watched)) fatal("the program's main window has gone");
         if (::GetTickCount() - start > timeoutMs) return false;
         ::Sleep(50);
     }
@@ -115,35 +122,12 @@ HWND waitForTopWindow(const char* caption, DWORD timeoutMs) {
     return found;
 }
 
-}  // namespace
+const char* const kInformationCaption = "Form_Information";
+const char* const kAdvancedCaption = "Advanced Parameter";
 
-int main(int argc, char** argv) {
-    if (argc < 2) fatal("usage: velquor_e2e PATH\\Velquor.exe [--show] | --close");
-    if (std::string(argv[1]) == "--close") {
-        HWND main = ::FindWindowA(nullptr, kCaption);
-        if (!main) fatal("no Velquor window to close");
-        ::PostMessageA(main, WM_CLOSE, 0, 0);
-        return waitFor([] { return ::FindWindowA(nullptr, kCaption) == nullptr; }, 20000) ? 0 : 1;
-    }
-    const bool showOnly = argc > 2 && std::string(argv[2]) == "--show";
-    std::string program = argv[1];
-    std::string folder = program.substr(0, program.find_last_of("\\/") + 1);
-
-    // A window of another run would be found in place of this one's.
-    if (::FindWindowA(nullptr, kCaption)) fatal("a Velquor window is open already; close it first");
-
-    STARTUPINFOA si{sizeof si};
-    PROCESS_INFORMATION pi{};
-    std::string commandLine = "\"" + program + "\"";
-    if (!::CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                          folder.empty() ? nullptr : folder.c_str(), &si, &pi)) {
-        fatal("cannot start " + program);
-    }
-    HWND main = waitForTopWindow(kCaption, 30000);
-    if (!main) fatal(std::string("no main window captioned \"") + kCaption + "\" within 30 s");
-    check(true, "main window found by its caption");
-
-    // Activate the first board; the program pauses a second after it.
+// Activates the first board and selects the second meter, whose readings then go live.
+void showLiveReadings(HWND main) {
+    // The program pauses a second after the activation.
     check(textOf(named(main, "Edit_TotalBoard")) != "0", "boards are listed");
     press(main, "SpeedButton_ActiveBoard");
     HWND list = named(main, "ListView_AllMeter");
@@ -163,12 +147,10 @@ int main(int argc, char** argv) {
         return std::regex_match(line, voltage) && line != "V_b: 0.000000";
     }, 15000);
     check(live, "Memo2 shows live readings: \"" + line + "\"");
-    if (showOnly) {
-        ::Sleep(500);
-        return failures ? 1 : 0;
-    }
+}
 
-    const std::vector<ListItem> items = listItems(pi.hProcess, list);
+void checkMeterList(HANDLE process, HWND main) {
+    const std::vector<ListItem> items = listItems(process, named(main, "ListView_AllMeter"));
     std::string captions;
     for (const auto& item : items) captions += item.caption + "(" + std::to_string(item.image) + ") ";
     const std::vector<ListItem> expected = {
@@ -178,15 +160,12 @@ int main(int argc, char** argv) {
         same = items[i].caption == expected[i].caption && items[i].image == expected[i].image;
     }
     check(same, "meter list in gateway order, offline 0x1F grey: " + captions);
+}
 
-    HWND canOk = named(main, "Image_CANOK");
-    HWND canFail = named(main, "Image_CANFail");
-    const bool green = waitFor([&] { return visible(canOk) && !visible(canFail); }, 5000);
-    check(green, "CAN status picture green");
-
-    // The information dialog.
+// Opens the information dialog and checks what it read from the gateway.
+HWND openInformation(HWND main) {
     press(main, "SpeedButton_Information");
-    HWND info = waitForTopWindow("Form_Information", 15000);
+    HWND info = waitForTopWindow(kInformationCaption, 15000);
     if (!info) fatal("the information dialog did not open");
     HWND count = named(info, "Label_MeterCount");
     waitFor([&] { return textOf(count).find("Meters Selected") != std::string::npos; }, 10000);
@@ -208,12 +187,13 @@ int main(int argc, char** argv) {
     check(textOf(count) == "( 5 Meters Selected )", "meter count: " + textOf(count));
     check(!textOf(named(info, "Edit_FirmwareVer")).empty(), "firmware version: " + textOf(named(info, "Edit_FirmwareVer")));
     check(textOf(named(info, "Edit_DLLVer")) == "1.10", "library version: " + textOf(named(info, "Edit_DLLVer")));
-    press(info, "BitBtn1");
-    check(waitFor([&] { return !visible(info); }, 10000), "information dialog closed with OK");
+    return info;
+}
 
-    // The advanced dialog: the first listed meter's firmware version and ratios.
+// Opens the advanced dialog and reads the first listed meter's firmware version and ratios.
+HWND openAdvanced(HWND main) {
     press(main, "SpeedButton_AdvancedParameter");
-    HWND advanced = waitForTopWindow("Advanced Parameter", 15000);
+    HWND advanced = waitForTopWindow(kAdvancedCaption, 15000);
     if (!advanced) fatal("the advanced parameter dialog did not open");
     HWND version = named(advanced, "Label_PMFirmwareVer");
     waitFor([&] { return textOf(version) == "No Information"; }, 5000);
@@ -227,8 +207,88 @@ int main(int argc, char** argv) {
     HWND ctRatio = named(advanced, "Edit_CTRatio");
     const bool ratiosRead = waitFor([&] { return !textOf(meterRatio).empty() && !textOf(ctRatio).empty(); }, 15000);
     check(ratiosRead, "ratios: " + textOf(meterRatio) + ", " + textOf(ptRatio) + ", " + textOf(ctRatio));
-    ::PostMessageA(advanced, WM_CLOSE, 0, 0);
-    check(waitFor([&] { return !visible(advanced); }, 10000), "advanced dialog closed");
+    return advanced;
+}
+
+// The information dialog closes only with its OK button; the advanced dialog with its close box.
+bool closeDialog(HWND dialog) {
+    HWND ok = forms::win32::findNamedWindow(dialog, "BitBtn1");
+    if (ok) {
+        ::PostMessageA(ok, BM_CLICK, 0, 0);
+    } else {
+        ::PostMessageA(dialog, WM_CLOSE, 0, 0);
+    }
+    return waitFor([&] { return !visible(dialog); }, 10000);
+}
+
+// Closes a running program, first the dialog it may show, and waits for its main window to go.
+int closeProgram() {
+    HWND main = ::FindWindowA(nullptr, kCaption);
+    if (!main) fatal("no Velquor window to close");
+    for (const char* caption : {kInformationCaption, kAdvancedCaption}) {
+        HWND dialog = ::FindWindowA(nullptr, caption);
+        if (dialog && visible(dialog) && !closeDialog(dialog)) fatal(std::string("cannot close ") + caption);
+    }
+    ::PostMessageA(main, WM_CLOSE, 0, 0);
+    return waitFor([] { return ::FindWindowA(nullptr, kCaption) == nullptr; }, 20000) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* const usage = "usage: velquor_e2e PATH\\Velquor.exe [--show [main|information|advanced]] | --close";
+    if (argc < 2) fatal(usage);
+    if (std::string(argv[1]) == "--close") return closeProgram();
+    // The window to leave showing; none for the whole test.
+    std::string show;
+    if (argc > 2) {
+        if (std::string(argv[2]) != "--show") fatal(usage);
+        show = argc > 3 ? argv[3] : "main";
+        if (show != "main" && show != "information" && show != "advanced") fatal(usage);
+    }
+    // Lets the display paint what the window shows before it is pictured.
+    auto shown = [] {
+        ::Sleep(500);
+        return failures ? 1 : 0;
+    };
+    std::string program = argv[1];
+    std::string folder = program.substr(0, program.find_last_of("\\/") + 1);
+
+    // A window of another run would be found in place of this one's.
+    if (::FindWindowA(nullptr, kCaption)) fatal("a Velquor window is open already; close it first");
+
+    STARTUPINFOA si{sizeof si};
+    PROCESS_INFORMATION pi{};
+    std::string commandLine = "\"" + program + "\"";
+    if (!::CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                          folder.empty() ? nullptr : folder.c_str(), &si, &pi)) {
+        fatal("cannot start " + program);
+    }
+    HWND main = waitForTopWindow(kCaption, 30000);
+    if (!main) fatal(std::string("no main window captioned \"") + kCaption + "\" within 30 s");
+    check(true, "main window found by its caption");
+    watched = main;
+
+    showLiveReadings(main);
+    if (show == "main") return shown();
+
+    HWND canOk = named(main, "Image_CANOK");
+    HWND canFail = named(main, "Image_CANFail");
+    if (show.empty()) {
+        checkMeterList(pi.hProcess, main);
+        const bool green = waitFor([&] { return visible(canOk) && !visible(canFail); }, 5000);
+        check(green, "CAN status picture green");
+
+        HWND info = openInformation(main);
+        check(closeDialog(info), "information dialog closed with OK");
+    } else if (show == "information") {
+        openInformation(main);
+        return shown();
+    }
+
+    HWND advanced = openAdvanced(main);
+    if (show == "advanced") return shown();
+    check(closeDialog(advanced), "advanced dialog closed");
 
     // Stopping the gateway's automatic response turns the CAN status grey.
     press(main, "SpeedButton_StopAutoResp");
