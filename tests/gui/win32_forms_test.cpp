@@ -322,4 +322,10 @@ TEST_F(EnterKeyTest, EnterElsewherePressesTheDefaultButton) {
     EXPECT_EQ(form.Combo.itemIndex(), 0);
 }
 
+TEST_F(EnterKeyTest, EnterOnAFocusedButtonPressesThatButton) {
+    const Seen seen = type(named("Button1"), false, {VK_RETURN});
+    EXPECT_EQ(seen.modalResult, mrCancel);
+    EXPECT_EQ(form.log, Log{"click"});
+}
+
 }  // namespace

@@ -73,14 +73,24 @@ bool takesEnter(MSG& msg) {
     return (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0;
 }
 
-// The Enter key goes to the control that takes it, else it presses the form's default button; Tab
-// moves between a form's controls.
+// The push button (or glyph button) that has the focus; speed buttons never take it.
+Button* focusedButton(HWND window) {
+    WindowPeer* peer = peerOf(window);
+    return peer ? dynamic_cast<Button*>(&peer->control()) : nullptr;
+}
+
+// The Enter key goes to the control that takes it, and presses a push button that has the focus,
+// else it presses the form's default button; Tab moves between a form's controls.
 bool preTranslate(MSG& msg) {
     HWND top = ::GetAncestor(msg.hwnd, GA_ROOT);
     if (!top) return false;
     Form* form = formOf(top);
     if (form && msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
         if (takesEnter(msg)) return false;
+        if (Button* focused = focusedButton(msg.hwnd)) {
+            guarded([&] { focused->click(); });
+            return true;
+        }
         for (const auto& c : form->components()) {
             auto* button = dynamic_cast<Button*>(c.get());
             if (button && button->isDefault() && button->enabled() && button->showing()) {
