@@ -21,7 +21,8 @@ SimPort* portForWrite(SimBoard& board, uint32_t number) {
     return number <= 0xFF ? board.port(static_cast<uint8_t>(number)) : nullptr;
 }
 
-bool inside(uint32_t offset, uint32_t length) { return offset + length <= kDpramSize; }
+// Written so that no 32-bit offset from a dword request can wrap the sum past the window.
+bool inside(uint32_t offset, uint32_t length) { return offset <= kDpramSize && length <= kDpramSize - offset; }
 
 Answer readValue(SimBoard& board, uint32_t portNumber, uint32_t offset, uint32_t width) {
     SimPort* port = portForRead(board, portNumber);

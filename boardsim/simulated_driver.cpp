@@ -39,26 +39,34 @@ tarvik::DeviceHandle SimulatedDriver::openInterface(uint8_t interfaceIndex) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (unobtainable_ || interfaceIndex >= devices_.size()) return nullptr;
     if (devices_[interfaceIndex].config.failOpen) return nullptr;
-    ++openHandles_;
-    return new Handle{interfaceIndex};
+    lastHandle_ += 4;  // nonzero and aligned, as kernel handles are
+    const auto handle = reinterpret_cast<tarvik::DeviceHandle>(lastHandle_);
+    handles_.emplace(handle, interfaceIndex);
+    return handle;
+}
+
+SimulatedDriver::Device* SimulatedDriver::deviceOf(tarvik::DeviceHandle handle) {
+    auto h = handles_.find(handle);
+    return h == handles_.end() ? nullptr : &devices_[h->second];
 }
 
 void SimulatedDriver::close(tarvik::DeviceHandle device) {
-    if (!device) return;
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    --openHandles_;
+    Device* d = deviceOf(device);
+    if (!d) return;
+    handles_.erase(device);
     // Closing the handle that activated a board ends that activation, as the driver's clean-up does.
-    SimBoardState& s = devices_[static_cast<Handle*>(device)->device].board->state;
+    SimBoardState& s = d->board->state;
     if (s.activatedBy == device) s.endActivation();
-    delete static_cast<Handle*>(device);
 }
 
 bool SimulatedDriver::ioctl(tarvik::DeviceHandle device, uint32_t code, const void* in,
                             uint32_t inLength, void* out, uint32_t outLength, uint32_t* answered) {
     if (answered) *answered = 0;
-    if (!device) return false;
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    Device& d = devices_[static_cast<Handle*>(device)->device];
+    Device* open = deviceOf(device);
+    if (!open) return false;
+    Device& d = *open;
 
     Request request{code, {}, outLength};
     if (in && inLength) {
@@ -192,7 +200,7 @@ void SimulatedDriver::setClosePollsBeforeDone(int polls) {
 
 int SimulatedDriver::openHandles() const {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return openHandles_;
+    return static_cast<int>(handles_.size());
 }
 
 }  // namespace boardsim

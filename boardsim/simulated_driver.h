@@ -3,7 +3,9 @@
 // faults per request code and, when they switch recording on, read what the boards received.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -92,9 +94,8 @@ private:
         SimDeviceConfig config;
         std::unique_ptr<SimBoard> board;
     };
-    struct Handle {
-        size_t device;
-    };
+    // The device of an open handle; null for a handle that is closed or was never handed out.
+    Device* deviceOf(tarvik::DeviceHandle handle);
 
     mutable std::recursive_mutex mutex_;
     std::vector<Device> devices_;
@@ -102,7 +103,10 @@ private:
     std::map<uint32_t, Override> overrides_;
     BoundedRecord<Received> received_;
     bool recording_ = false;
-    int openHandles_ = 0;
+    // Handles are numbers, never pointers to what they name, and no number is handed out twice:
+    // a request on a closed handle fails as it does on Windows, whichever thread closed it.
+    std::map<tarvik::DeviceHandle, size_t> handles_;  // open handle -> device index
+    uintptr_t lastHandle_ = 0;
     int closePollsBeforeDone_ = 2;
 };
 

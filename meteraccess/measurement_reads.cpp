@@ -12,9 +12,18 @@
 namespace merrowin {
 namespace {
 
-// Floats travel as their bit patterns through integers, never through a float register: loading
-// one there may quiet a signalling NaN, which would turn a byte the board never wrote into a new
-// value.
+// Floats travel as their bit patterns, never through a float register: loading one there may
+// quiet a signalling NaN, which would turn a byte the board never wrote into a new value. On a
+// little-endian host the bytes already stand in the wire's order, so the copy is whole.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+void floatsToLittleEndian(const float* values, int count, uint8_t* bytes) {
+    std::memcpy(bytes, values, 4 * static_cast<size_t>(count));
+}
+
+void floatsFromLittleEndian(const uint8_t* bytes, int count, float* values) {
+    std::memcpy(values, bytes, 4 * static_cast<size_t>(count));
+}
+#else
 void floatsToLittleEndian(const float* values, int count, uint8_t* bytes) {
     for (int i = 0; i < count; ++i) {
         uint32_t bits;
@@ -29,6 +38,7 @@ void floatsFromLittleEndian(const uint8_t* bytes, int count, float* values) {
         std::memcpy(&values[i], &bits, sizeof bits);
     }
 }
+#endif
 
 }  // namespace
 

@@ -31,12 +31,11 @@ uint32_t CanFrame::decodeHeader(const uint8_t* bytes) {
     extended = (info & kFrameInfoExtended) != 0;
     remote = (info & kFrameInfoRemote) != 0;
     dlc = clampDlc(info & kFrameInfoLengthMask);
-    if (extended) {
+    if (extended)
         id = getBe32(bytes + 1) >> 3;
-        return 5;
-    }
-    id = static_cast<uint32_t>(bytes[1]) * 8u + (bytes[2] >> 5);
-    return 3;
+    else
+        id = static_cast<uint32_t>(bytes[1]) * 8u + (bytes[2] >> 5);
+    return headerSize(info);
 }
 
 uint32_t CanFrameRequest::encode(uint8_t* bytes) const {
@@ -50,12 +49,15 @@ uint32_t CanFrameRequest::encode(uint8_t* bytes) const {
 }
 
 bool CanFrameRequest::decode(const uint8_t* bytes, uint32_t length, CanFrameRequest& out) {
-    if (length < 4) return false;
+    // The information byte says how long the request is; nothing past it is read before the
+    // length agrees.
+    if (length < 2) return false;
+    const uint8_t info = bytes[1];
+    const uint8_t dlc = info & kFrameInfoLengthMask;
+    if (dlc > kMaxCanData || length != 1 + CanFrame::headerSize(info) + dlc) return false;
     out = CanFrameRequest{};
     out.port = bytes[0];
-    if ((bytes[1] & kFrameInfoLengthMask) > kMaxCanData) return false;
     const uint32_t header = out.frame.decodeHeader(bytes + 1);
-    if (length != 1 + header + out.frame.dlc) return false;
     for (uint8_t i = 0; i < out.frame.dlc; ++i) out.frame.data[i] = bytes[1 + header + i];
     return true;
 }

@@ -29,10 +29,12 @@ struct CanFrame {
     // Identifier bytes (2 standard, 4 extended); the remote-frame bit of the last one only when
     // `withRemoteBit` and the frame is remote. Returns the count written.
     uint32_t encodeId(uint8_t* bytes, bool withRemoteBit) const;
-    // Reads the frame-information byte and the identifier bytes that follow it; the remote-frame
-    // bits among the identifier bytes are not read.
+    // Reads the frame-information byte and the identifier bytes that follow it, which must hold
+    // headerSize(bytes[0]) bytes; the remote-frame bits among the identifier bytes are not read.
     uint32_t decodeHeader(const uint8_t* bytes);
     uint32_t idBytes() const { return extended ? 4u : 2u; }
+    // The frame-information byte and the identifier bytes that this information byte announces.
+    static uint32_t headerSize(uint8_t info) { return (info & kFrameInfoExtended) ? 5u : 3u; }
 };
 
 // The input of IOCTL_BOARD_SEND_FRAME: port, frame-information byte, identifier bytes with the

@@ -1,3 +1,5 @@
+#include <time.h>
+
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -7,10 +9,13 @@
 namespace plat {
 namespace {
 
-uint32_t millisecondsSinceStart() {
-    using namespace std::chrono;
-    static const auto start = steady_clock::now();
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+// Milliseconds since the system started, wrapping at 2^32, as the Windows tick counts count them:
+// a time stamp of 0 then lies as long ago as the system has run, and code relies on that.
+uint32_t millisecondsSinceBoot() {
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u +
+                                 static_cast<uint64_t>(now.tv_nsec) / 1000000u);
 }
 
 class PosixClock : public Clock {
@@ -21,8 +26,8 @@ public:
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
-    uint32_t tickCount() override { return millisecondsSinceStart(); }
-    uint32_t multimediaTime() override { return millisecondsSinceStart(); }
+    uint32_t tickCount() override { return millisecondsSinceBoot(); }
+    uint32_t multimediaTime() override { return millisecondsSinceBoot(); }
 };
 
 }  // namespace

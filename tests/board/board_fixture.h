@@ -40,20 +40,23 @@ inline int openEvents() {
 #endif
 }
 
+// A Tarvik board with two ports that answers every activation and close request with status 0.
+inline void scriptTarvikBoard(ScriptedDriver& driver, uint8_t switchNo) {
+    driver.addBoard(0xC101, switchNo, 2);
+    using namespace tarvik;
+    for (uint32_t code : {IOCTL_BOARD_QUERY_IN_USE, IOCTL_BOARD_ACTIVATE, IOCTL_BOARD_LINK_ON,
+                          IOCTL_BOARD_START_CLOSE, IOCTL_BOARD_POLL_CLOSE, IOCTL_BOARD_LINK_OFF,
+                          IOCTL_BOARD_INSTALL_ISR, IOCTL_BOARD_REMOVE_ISR})
+        driver.setDefaultStatus(code, 0);
+    driver.setDefault(IOCTL_BOARD_FETCH_EVENTS, ScriptedDriver::Reply{true, {}});
+    driver.setDefault(IOCTL_BOARD_FETCH_DEBUG_DATA, ScriptedDriver::Reply{true, {}});
+}
+
 class ScriptedBoard : public ::testing::Test {
 protected:
     static constexpr uint8_t kSwitch = 3;
 
-    ScriptedBoard() {
-        driver.addBoard(0xC101, kSwitch, 2);
-        using namespace tarvik;
-        for (uint32_t code : {IOCTL_BOARD_QUERY_IN_USE, IOCTL_BOARD_ACTIVATE, IOCTL_BOARD_LINK_ON,
-                              IOCTL_BOARD_START_CLOSE, IOCTL_BOARD_POLL_CLOSE, IOCTL_BOARD_LINK_OFF,
-                              IOCTL_BOARD_INSTALL_ISR, IOCTL_BOARD_REMOVE_ISR})
-            driver.setDefaultStatus(code, 0);
-        driver.setDefault(IOCTL_BOARD_FETCH_EVENTS, ScriptedDriver::Reply{true, {}});
-        driver.setDefault(IOCTL_BOARD_FETCH_DEBUG_DATA, ScriptedDriver::Reply{true, {}});
-    }
+    ScriptedBoard() { scriptTarvikBoard(driver, kSwitch); }
 
     // Activates the board and forgets the requests that took.
     void activate() {

@@ -112,6 +112,30 @@ TEST_F(RxCount, TheIntervalCountsAcrossTheClocksWrap) {
     EXPECT_TRUE(queried(1, count));
 }
 
+// On the system's own clock, which counts from the system's start as Windows' does: the times
+// that the enumeration zeroes lie long past, so the first query after activation goes out, and
+// the interval holds back the one right after it.
+TEST(RxCountOnTheSystemClock, TheFirstQueryAfterActivationIsSentAndAnImmediateSecondIsHeldBack) {
+    constexpr uint8_t kSwitch = 3;
+    ScriptedDriver driver;
+    boardtest::scriptTarvikBoard(driver, kSwitch);
+    driver.setDefault(IOCTL_BOARD_RX_COUNT, {true, {0, 0}});
+    driver.setDefault(IOCTL_BOARD_START_RX_COUNT_QUERY, {true, {0, 0}});
+    driver.setDefault(IOCTL_BOARD_POLL_RX_COUNT, {true, {3, 4}});  // 4 waiting: the interval stays 16
+    tarvik::BoardAccess lib{driver};
+    ASSERT_EQ(lib.activeBoard(kSwitch), BRD_OK);
+
+    const uint32_t first = plat::multimediaTime();
+    EXPECT_EQ(lib.rxMsgCount(kSwitch, 1), 4);
+    EXPECT_EQ(driver.count(IOCTL_BOARD_START_RX_COUNT_QUERY), 1u);
+    EXPECT_EQ(lib.rxMsgCount(kSwitch, 1), 0);
+    const uint32_t elapsed = plat::multimediaTime() - first;
+    if (elapsed < 16) {
+        EXPECT_EQ(driver.count(IOCTL_BOARD_START_RX_COUNT_QUERY), 1u);
+    }
+    EXPECT_EQ(lib.closeBoard(kSwitch), BRD_OK);
+}
+
 TEST_F(RxCount, RefusedBoardOrPortGivesZeroWithoutARequest) {
     driver.clearCalls();
     EXPECT_EQ(lib.rxMsgCount(kSwitch, 0), 0);
