@@ -72,11 +72,11 @@ void press(HWND top, const char* button) { ::PostMessageA(named(top, button), BM
 
 // ---- The keyboard ----
 
-// Types a key through the system's input, as the keyboard does: it goes to the window with the
-// focus in the active window, and the program sees the keys held with it (Shift, Ctrl).
 using Keys = std::vector<WORD>;
 const Keys kShift{VK_SHIFT}, kCtrl{VK_CONTROL}, kCtrlShift{VK_CONTROL, VK_SHIFT};
 
+// Types a key through the system's input, as the keyboard does: it goes to the window with the
+// focus in the active window, and the program sees the keys held with it (Shift, Ctrl).
 void typeKey(WORD key, const Keys& held = {}) {
     std::vector<INPUT> inputs;
     auto add = [&](WORD vk, DWORD flags) {
