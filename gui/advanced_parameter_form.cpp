@@ -2,10 +2,8 @@
 // by fixed pauses and one repeat of a failed fetch.
 #include "advanced_parameter_form.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "entry_number.h"
+#include "formatted_text.h"
 #include "main_state.h"
 #include "meter_api.h"
 #include "platform.h"
@@ -36,15 +34,6 @@ constexpr unsigned kConfirmFlags = MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST;
 constexpr uint32_t kFetchPause = 500;
 constexpr int32_t kLargestRatio = 65535;
 
-std::string format(const char* fmt, ...) {
-    char text[256];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(text, sizeof text, fmt, args);
-    va_end(args);
-    return text;
-}
-
 }  // namespace
 
 TForm_AdvancedParameter::TForm_AdvancedParameter() : FormOf(advancedParameterFormLayout(), handlers()) {
@@ -72,7 +61,7 @@ bool TForm_AdvancedParameter::requestAndFetch(const std::function<int()>& reques
                                               const std::string& fetchFailure) {
     int r = request();
     if (r != 0) {
-        errorBox(format(requestFailure.c_str(), r));
+        errorBox(formatted(requestFailure.c_str(), r));
         return false;
     }
     plat::sleep(kFetchPause);
@@ -81,7 +70,7 @@ bool TForm_AdvancedParameter::requestAndFetch(const std::function<int()>& reques
         plat::sleep(kFetchPause);
         r = fetch();
         if (r != 0) {
-            errorBox(format(fetchFailure.c_str(), r));
+            errorBox(formatted(fetchFailure.c_str(), r));
             return false;
         }
     }
@@ -92,7 +81,7 @@ void TForm_AdvancedParameter::FormActivate() {
     ComboBox_PMIDs.items().clear();
     if (PMIDCount == 0) return;
     for (int i = 0; i < PMIDCount && i < MAX_METERS; ++i) {
-        ComboBox_PMIDs.items().add(format("0x%02X (%02d Dec)", PMIDList[i], PMIDList[i]));
+        ComboBox_PMIDs.items().add(formatted("0x%02X (%02d Dec)", PMIDList[i], PMIDList[i]));
     }
     ComboBox_PMIDs.setItemIndex(0);
     Label_PMFirmwareVer.setCaption("No Information");
@@ -107,10 +96,10 @@ void TForm_AdvancedParameter::SpeedButton_ReadPMFirmwareVerClick() {
     uint16_t version = 0;
     const bool ok = requestAndFetch(
         [&] { return pm().GetPMFirmVerCMD(BoardID, id); },
-        format("Getting Firmware Version Command from Power Meter(ID = 0x%02X) Error : ", id) + "%d",
+        formatted("Getting Firmware Version Command from Power Meter(ID = 0x%02X) Error : ", id) + "%d",
         [&] { return pm().GetPMFirmVerValue(BoardID, id, &version); },
-        format("Getting Firmware Version Value from Power Meter(ID = 0x%02X) Error : ", id) + "%d");
-    if (ok) Label_PMFirmwareVer.setCaption(format("   %04d.0", version));
+        formatted("Getting Firmware Version Value from Power Meter(ID = 0x%02X) Error : ", id) + "%d");
+    if (ok) Label_PMFirmwareVer.setCaption(formatted("   %04d.0", version));
 }
 
 void TForm_AdvancedParameter::SpeedButton_ReadRatioClick() {
@@ -119,9 +108,9 @@ void TForm_AdvancedParameter::SpeedButton_ReadRatioClick() {
     uint16_t meter = 0, pt = 0, ct = 0;
     const bool ok = requestAndFetch(
         [&] { return pm().GetRatioCMD(BoardID, id); },
-        format("Getting Meter Ratio Command from Power Meter(ID = 0x%02X) Error : ", id) + "%d",
+        formatted("Getting Meter Ratio Command from Power Meter(ID = 0x%02X) Error : ", id) + "%d",
         [&] { return pm().GetRatioValue(BoardID, id, &meter, &pt, &ct); },
-        format("Getting Meter Ratio Value from Power Meter(ID = 0x%02X) Error : ", id) + "%d");
+        formatted("Getting Meter Ratio Value from Power Meter(ID = 0x%02X) Error : ", id) + "%d");
     if (!ok) return;
     Edit_MeterRatio.setText(std::to_string(meter));
     Edit_PTRatio.setText(std::to_string(pt));
@@ -145,20 +134,20 @@ bool TForm_AdvancedParameter::ratioEntries(uint16_t& meter, uint16_t& pt, uint16
     };
     for (Entry& e : entries) {
         if (!parseInt32(e.edit->text(), e.value)) {
-            errorBox(format(e.notNumber, e.edit->text().c_str()));
+            errorBox(formatted(e.notNumber, e.edit->text().c_str()));
             return false;
         }
     }
     for (const Entry& e : entries) {
         if (e.value < 0) {
-            errorBox(format(e.notPositive, e.value));
+            errorBox(formatted(e.notPositive, e.value));
             return false;
         }
     }
     // A ratio travels as 16 bits: a larger one is refused rather than cut.
     for (const Entry& e : entries) {
         if (e.value > kLargestRatio) {
-            errorBox(format(e.notNumber, e.edit->text().c_str()));
+            errorBox(formatted(e.notNumber, e.edit->text().c_str()));
             return false;
         }
     }
@@ -180,9 +169,9 @@ void TForm_AdvancedParameter::SpeedButton_WriteRatioClick() {
     int32_t response = 0;
     const bool ok = requestAndFetch(
         [&] { return pm().SetRatioCMD(BoardID, id, meter, pt, ct); },
-        format("Setting the  Meter , PT and CT ratio of the Power Meter ID(0x%02X) Command Error : ", id) + "%d",
+        formatted("Setting the  Meter , PT and CT ratio of the Power Meter ID(0x%02X) Command Error : ", id) + "%d",
         [&] { return pm().SetRatioResp(BoardID, id, &response); },
-        format("Setting the  Meter , PT and CT ratio of the Power Meter ID(0x%02X) Response Error : ", id) + "%d");
+        formatted("Setting the  Meter , PT and CT ratio of the Power Meter ID(0x%02X) Response Error : ", id) + "%d");
     if (ok) resultBox("The Meter, PT and CT ratio have been changed successfully!");
 }
 
@@ -198,9 +187,9 @@ void TForm_AdvancedParameter::SpeedButton_ChangePMIDClick() {
     int32_t response = 0;
     const bool ok = requestAndFetch(
         [&] { return pm().SetNewPMIDCMD(BoardID, oldId, newId); },
-        format("Changing the Power Meter Command from old ID(0x%02X) to new ID(0x%02X) Error : ", oldId, newId) + "%d",
+        formatted("Changing the Power Meter Command from old ID(0x%02X) to new ID(0x%02X) Error : ", oldId, newId) + "%d",
         [&] { return pm().SetNewPMIDResp(BoardID, newId, &response); },
-        format("Changing the Power Meter Response from old ID(0x%02X) to new ID(0x%02X) Error : ", oldId, newId) + "%d");
+        formatted("Changing the Power Meter Response from old ID(0x%02X) to new ID(0x%02X) Error : ", oldId, newId) + "%d");
     if (ok) resultBox("The ID have been changed successfully!");
 }
 

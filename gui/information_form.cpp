@@ -1,9 +1,8 @@
 // The information dialog's handlers.
 #include "information_form.h"
 
-#include <cstdio>
-
 #include "entry_number.h"
+#include "formatted_text.h"
 #include "main_state.h"
 #include "meter_api.h"
 
@@ -29,17 +28,7 @@ constexpr int kMeterIds = 256;
 constexpr int32_t kMinimumAutoRespTime = 100;
 
 // Bits 8..11, 4..7 and 0..3, one hexadecimal digit each.
-std::string versionText(int v) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%X.%X%X", (v >> 8) & 0xF, (v >> 4) & 0xF, v & 0xF);
-    return text;
-}
-
-std::string formatted(const char* format, int value) {
-    char text[128];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
+std::string versionText(int v) { return formatted("%X.%X%X", (v >> 8) & 0xF, (v >> 4) & 0xF, v & 0xF); }
 
 }  // namespace
 

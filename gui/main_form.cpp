@@ -2,9 +2,8 @@
 // the dialogs, the meter choice and closing.
 #include "main_form.h"
 
-#include <cstdio>
-
 #include "advanced_parameter_form.h"
+#include "formatted_text.h"
 #include "information_form.h"
 #include "main_state.h"
 #include "meter_api.h"
@@ -71,11 +70,7 @@ void TForm_Velquor::SpeedButton_ActiveBoardClick() {
         return;
     }
     const int rc = pm().ActiveBoard(BoardID);
-    if (rc != 0) {
-        char text[64];
-        std::snprintf(text, sizeof text, "ActiveBoard Error(%d)", rc);
-        forms::ShowMessage(text);
-    }
+    if (rc != 0) forms::ShowMessage(formatted("ActiveBoard Error(%d)", rc));
     plat::sleep(1000);
     SpeedButton_ActiveBoard.setEnabled(false);
     SpeedButton_ResetFirmware.setEnabled(true);

@@ -14,6 +14,7 @@ class CheckListBox : public Control {
 public:
     CheckListBox(Form* owner, std::string name, Control* parent);
     bool hasEvent(EventKind k) const override { return k == EventKind::ClickCheck; }
+    bool tabStop() const override { return true; }
 
     StringList& items() { return items_; }
     const StringList& items() const { return items_; }

@@ -106,6 +106,8 @@ public:
     void setAlignClient(bool a) { alignClient_ = a; }
 
     virtual bool isContainer() const { return false; }
+    // Whether it takes the keyboard focus, and so is a stop of its form's tab order.
+    virtual bool tabStop() const { return false; }
 
 private:
     Control* parent_;

@@ -149,6 +149,11 @@ void PageControl::setActivePageIndex(int i) {
     changed(Change::ActivePage);
 }
 
+void PageControl::selectNextPage(bool forward) {
+    if (pageCount() == 0) return;
+    setActivePageIndex((active_ + (forward ? 1 : pageCount() - 1)) % pageCount());
+}
+
 TabSheet::TabSheet(Form* owner, std::string name, PageControl* parent)
     : Control(ComponentKind::TabSheet, owner, std::move(name), parent) {
     parent->addPage(this);

@@ -40,6 +40,7 @@ private:
 class Edit : public Control {
 public:
     Edit(Form* owner, std::string name, Control* parent);
+    bool tabStop() const override { return true; }
     const std::string& text() const { return text_; }
     void setText(std::string t);
     bool readOnly() const { return readOnly_; }
@@ -55,6 +56,7 @@ class ComboBox : public Control {
 public:
     ComboBox(Form* owner, std::string name, Control* parent);
     bool hasEvent(EventKind k) const override { return k == EventKind::Change; }
+    bool tabStop() const override { return true; }
 
     StringList& items() { return items_; }
     const StringList& items() const { return items_; }
@@ -72,6 +74,7 @@ private:
 class Memo : public Control {
 public:
     Memo(Form* owner, std::string name, Control* parent);
+    bool tabStop() const override { return true; }
     StringList& lines() { return lines_; }
     const StringList& lines() const { return lines_; }
     std::string text() const { return lines_.joined("\r\n"); }
@@ -88,6 +91,7 @@ class Button : public Control {
 public:
     Button(Form* owner, std::string name, Control* parent, ComponentKind kind = ComponentKind::Button);
     bool hasEvent(EventKind k) const override { return k == EventKind::Click; }
+    bool tabStop() const override { return true; }
     const std::string& caption() const { return caption_; }
     void setCaption(std::string c);
     // The default button is pressed by the Enter key.
@@ -147,15 +151,19 @@ private:
 
 class TabSheet;
 
-// Pages of which one shows at a time; the pages are its TabSheet children, in layout order.
+// Pages of which one shows at a time; the pages are its TabSheet children, in layout order. Its
+// tabs take the focus, ahead of the controls of the page that shows.
 class PageControl : public Control {
 public:
     PageControl(Form* owner, std::string name, Control* parent);
     bool isContainer() const override { return true; }
+    bool tabStop() const override { return true; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
     TabSheet& page(int i) const { return *pages_.at(static_cast<size_t>(i)); }
     int activePageIndex() const { return active_; }
     void setActivePageIndex(int i);
+    // Shows the next page (or the previous one), round from the last page to the first.
+    void selectNextPage(bool forward);
 
 private:
     friend class TabSheet;

@@ -11,3 +11,4 @@
 #include "message_box.h"
 #include "picture.h"
 #include "style.h"
+#include "tab_keys.h"

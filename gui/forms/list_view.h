@@ -27,6 +27,7 @@ class ListView : public Control {
 public:
     ListView(Form* owner, std::string name, Control* parent);
     bool hasEvent(EventKind k) const override { return k == EventKind::Change; }
+    bool tabStop() const override { return true; }
 
     const std::vector<ListColumn>& columns() const { return columns_; }
     void addColumn(ListColumn c);

@@ -52,9 +52,13 @@ bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
 }
 
 std::string textOf(HWND w) {
-    char text[4096] = {};
-    ::SendMessageTimeoutA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
-                          nullptr);
+    DWORD_PTR length = 0;
+    ::SendMessageTimeoutA(w, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+    std::string text(length + 1, '\0');
+    DWORD_PTR got = 0;
+    ::SendMessageTimeoutA(w, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG, 5000,
+                          &got);
+    text.resize(got <= length ? got : length);
     return text;
 }
 
@@ -65,6 +69,62 @@ HWND named(HWND top, const char* name) {
 }
 
 void press(HWND top, const char* button) { ::PostMessageA(named(top, button), BM_CLICK, 0, 0); }
+
+// ---- The keyboard ----
+
+using Keys = std::vector<WORD>;
+const Keys kShift{VK_SHIFT}, kCtrl{VK_CONTROL}, kCtrlShift{VK_CONTROL, VK_SHIFT};
+
+// Types a key through the system's input, as the keyboard does: it goes to the window with the
+// focus in the active window, and the program sees the keys held with it (Shift, Ctrl).
+void typeKey(WORD key, const Keys& held = {}) {
+    std::vector<INPUT> inputs;
+    auto add = [&](WORD vk, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    for (WORD h : held) add(h, 0);
+    add(key, 0);
+    add(key, KEYEVENTF_KEYUP);
+    for (auto h = held.end(); h != held.begin();) add(*--h, KEYEVENTF_KEYUP);
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// The name of the control that has the focus in a window of the program.
+std::string focusName(HWND top) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(top, nullptr), &info)) return {};
+    return forms::win32::windowName(info.hwndFocus);
+}
+
+// Types the key and waits for the focus to come to the named control; false if it does not.
+bool focusGoes(HWND top, WORD key, const Keys& held, const std::string& to) {
+    typeKey(key, held);
+    return waitFor([&] { return focusName(top) == to; }, 3000);
+}
+
+// Tab goes through the window's stops in order and round to the first, Shift+Tab back round to the
+// last. The first stop is reached by Tab from wherever the focus is.
+void checkTabOrder(HWND top, const std::vector<std::string>& stops, const std::string& when) {
+    bool reached = focusName(top) == stops.front();
+    for (size_t i = 0; !reached && i <= stops.size(); ++i) reached = focusGoes(top, VK_TAB, {}, stops.front());
+    check(reached, "Tab reaches " + stops.front() + " " + when);
+    if (!reached) return;
+    for (bool back : {false, true}) {
+        std::string path = stops.front();
+        bool ok = true;
+        for (size_t step = 1; ok && step <= stops.size(); ++step) {
+            const std::string& next = stops[(back ? stops.size() - step : step) % stops.size()];
+            ok = focusGoes(top, VK_TAB, back ? kShift : Keys{}, next);
+            path += " > " + (ok ? next : "(stays on " + focusName(top) + ")");
+        }
+        check(ok, std::string(back ? "Shift+Tab" : "Tab") + " goes round " + when + ": " + path);
+    }
+}
 
 // A buffer inside the program's process, for the list view messages that carry pointers.
 class RemoteBuffer {
@@ -120,6 +180,16 @@ HWND waitForTopWindow(const char* caption, DWORD timeoutMs) {
     HWND found = nullptr;
     waitFor([&] { return (found = ::FindWindowA(nullptr, caption)) != nullptr && visible(found); }, timeoutMs);
     return found;
+}
+
+// The text of a message box: its longest static text (the other one holds the icon).
+std::string boxText(HWND box) {
+    std::string longest;
+    for (HWND w = ::FindWindowExA(box, nullptr, "Static", nullptr); w; w = ::FindWindowExA(box, w, "Static", nullptr)) {
+        std::string text = textOf(w);
+        if (text.size() > longest.size()) longest = text;
+    }
+    return longest;
 }
 
 const char* const kInformationCaption = "Form_Information";
@@ -221,6 +291,66 @@ bool closeDialog(HWND dialog) {
     return waitFor([&] { return !visible(dialog); }, 10000);
 }
 
+// In the advanced dialog the page control's tabs are a stop ahead of the page's controls; Left and
+// Right on them, and Ctrl+Tab and Ctrl+Shift+Tab anywhere on the page control, turn the page.
+void checkPageKeys(HWND advanced) {
+    HWND tabs = named(advanced, "PageControl1");
+    HWND onFirst = named(advanced, "Edit_MeterRatio");
+    HWND onSecond = named(advanced, "ComboBox_OldPMID");
+    auto shows = [&](int page) {
+        return waitFor([&] {
+            return ::SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == page && ::IsWindowVisible(page == 0 ? onFirst : onSecond) &&
+                   !::IsWindowVisible(page == 0 ? onSecond : onFirst);
+        }, 3000);
+    };
+    auto focusOn = [&](const std::string& name) { return waitFor([&] { return focusName(advanced) == name; }, 3000); };
+    checkTabOrder(advanced, {"PageControl1", "ComboBox_PMIDs", "Edit_MeterRatio", "Edit_PTRatio", "Edit_CTRatio"},
+                  "on the first page");
+    typeKey(VK_TAB, kCtrl);
+    check(shows(1) && focusOn("PageControl1"), "Ctrl+Tab on the tabs shows the second page");
+    checkTabOrder(advanced, {"PageControl1", "ComboBox_OldPMID", "ComboBox_NewPMID"}, "on the second page");
+    check(focusGoes(advanced, VK_TAB, kShift, "ComboBox_NewPMID"), "Shift+Tab from the tabs to the page's last control");
+    typeKey(VK_TAB, kCtrlShift);
+    check(shows(0) && focusOn("ComboBox_PMIDs"), "Ctrl+Shift+Tab on the second page shows the first, its first control focused");
+    typeKey(VK_TAB, kCtrl);
+    check(shows(1) && focusOn("ComboBox_OldPMID"), "Ctrl+Tab on the first page shows the second, its first control focused");
+    check(focusGoes(advanced, VK_TAB, kShift, "PageControl1"), "Shift+Tab from the page's first control to the tabs");
+    typeKey(VK_LEFT);
+    check(shows(0), "Left on the tabs shows the first page");
+    typeKey(VK_RIGHT);
+    check(shows(1), "Right on the tabs shows the second page");
+    typeKey(VK_LEFT);
+    check(shows(0), "Left on the tabs shows the first page again");
+}
+
+// The dialog's message box showing text that contains `part`; null if none comes.
+HWND waitForBox(const std::string& part) {
+    HWND found = nullptr;
+    waitFor([&] {
+        found = ::FindWindowA("#32770", "Pellorin");
+        return found && visible(found) && boxText(found).find(part) != std::string::npos;
+    }, 10000);
+    return found;
+}
+
+// A ratio entry of 5,000 characters is refused with a message that carries all of it.
+void checkLongEntryRefused(HWND advanced) {
+    const std::string entry(5000, '1');
+    ::SendMessageA(named(advanced, "Edit_MeterRatio"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+    press(advanced, "SpeedButton_WriteRatio");
+    HWND confirm = waitForBox("Do you really do it?");
+    if (!confirm) fatal("no confirmation box for the ratio write");
+    ::PostMessageA(::GetDlgItem(confirm, IDYES), BM_CLICK, 0, 0);
+    HWND refusal = waitForBox("The Meter Ratio");
+    if (!refusal) fatal("no refusal of the 5,000-character meter ratio");
+    const std::string text = boxText(refusal);
+    const std::string expected = "The Meter Ratio ( " + entry + " ) is not a correct number. \r\n Please check again!!";
+    check(text == expected, "a 5,000-character meter ratio is refused with all of it, " + std::to_string(text.size()) +
+                                " characters ending \"" + text.substr(text.size() > 30 ? text.size() - 30 : 0) + "\"");
+    ::PostMessageA(::GetDlgItem(refusal, IDOK), BM_CLICK, 0, 0);
+    if (!waitFor([&] { return !::IsWindow(refusal) || !visible(refusal); }, 10000)) fatal("the refusal stays open");
+}
+
 // Closes a running program, first the dialog it may show, and waits for its main window to go.
 int closeProgram() {
     HWND main = ::FindWindowA(nullptr, kCaption);
@@ -269,6 +399,9 @@ int main(int argc, char** argv) {
     check(true, "main window found by its caption");
     watched = main;
 
+    const std::vector<std::string> mainStops = {"Edit_TotalBoard", "ComboBox_BoardID", "ListView_AllMeter", "Memo1",
+                                                "Memo2", "Memo3", "Memo4"};
+    if (show.empty()) checkTabOrder(main, mainStops, "before activation");
     showLiveReadings(main);
     if (show == "main") return shown();
 
@@ -278,6 +411,7 @@ int main(int argc, char** argv) {
         checkMeterList(pi.hProcess, main);
         const bool green = waitFor([&] { return visible(canOk) && !visible(canFail); }, 5000);
         check(green, "CAN status picture green");
+        checkTabOrder(main, mainStops, "after activation");
 
         HWND info = openInformation(main);
         check(closeDialog(info), "information dialog closed with OK");
@@ -288,6 +422,8 @@ int main(int argc, char** argv) {
 
     HWND advanced = openAdvanced(main);
     if (show == "advanced") return shown();
+    checkPageKeys(advanced);
+    checkLongEntryRefused(advanced);
     check(closeDialog(advanced), "advanced dialog closed");
 
     // Stopping the gateway's automatic response turns the CAN status grey.

@@ -142,9 +142,11 @@ TEST_F(AdvancedDialogTest, RatioWriteAsksFirstAndNoSendsNothing) {
 TEST_F(AdvancedDialogTest, RatioEntriesAreCheckedInOrderBeforeAnythingIsSent) {
     listMeters({0x0A});
     open();
+    // An entry longer than any fixed buffer is quoted whole.
+    const std::string longEntry(5000, '1');
     const struct {
-        const char *meter, *pt, *ct;
-        const char* refusal;
+        std::string meter, pt, ct;
+        std::string refusal;
     } cases[] = {
         {"12a", "1", "1", "The Meter Ratio ( 12a ) is not a correct number. \r\n Please check again!!"},
         {"-1", "x", "1", "The PT Ratio ( x ) is not a correct number. \r\n Please check again!!"},
@@ -154,6 +156,7 @@ TEST_F(AdvancedDialogTest, RatioEntriesAreCheckedInOrderBeforeAnythingIsSent) {
         {"1", "2", "-3", "The CT Ratio ( -3 ) is not a postive number. \r\n Please check again!!"},
         {"65536", "1", "1", "The Meter Ratio ( 65536 ) is not a correct number. \r\n Please check again!!"},
         {"1", "1", "70000", "The CT Ratio ( 70000 ) is not a correct number. \r\n Please check again!!"},
+        {longEntry, "1", "1", "The Meter Ratio ( " + longEntry + " ) is not a correct number. \r\n Please check again!!"},
     };
     for (const auto& c : cases) {
         backend.clearMessages();
@@ -161,7 +164,7 @@ TEST_F(AdvancedDialogTest, RatioEntriesAreCheckedInOrderBeforeAnythingIsSent) {
         advanced().Edit_PTRatio.setText(c.pt);
         advanced().Edit_CTRatio.setText(c.ct);
         advanced().SpeedButton_WriteRatioClick();
-        EXPECT_EQ(boxes(), (std::vector<Box>{{kRatioConfirm, kConfirm}, {c.refusal, kError}})) << c.meter;
+        EXPECT_EQ(boxes(), (std::vector<Box>{{kRatioConfirm, kConfirm}, {c.refusal, kError}})) << c.meter.substr(0, 20);
     }
     EXPECT_TRUE(fake.commandCalls().empty());
 }

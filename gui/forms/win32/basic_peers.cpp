@@ -94,7 +94,7 @@ private:
 class EditPeer : public WindowPeer {
 public:
     explicit EditPeer(Edit& edit) : WindowPeer(edit), edit_(edit) {
-        create("EDIT", ES_AUTOHSCROLL | WS_TABSTOP | (edit.readOnly() ? ES_READONLY : 0), WS_EX_CLIENTEDGE,
+        create("EDIT", ES_AUTOHSCROLL | (edit.readOnly() ? ES_READONLY : 0), WS_EX_CLIENTEDGE,
                edit.text());
     }
     void command(WORD code) override {
@@ -125,8 +125,7 @@ DWORD scrollBarStyle(ScrollBars s) {
 class MemoPeer : public WindowPeer {
 public:
     explicit MemoPeer(Memo& memo) : WindowPeer(memo), memo_(memo) {
-        create("EDIT", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_TABSTOP |
-                           scrollBarStyle(memo.scrollBars()),
+        create("EDIT", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | scrollBarStyle(memo.scrollBars()),
                WS_EX_CLIENTEDGE, memo.text());
     }
     void command(WORD code) override {
@@ -159,7 +158,7 @@ private:
 class ButtonPeer : public WindowPeer {
 public:
     explicit ButtonPeer(Button& button) : WindowPeer(button), button_(button) {
-        create("BUTTON", WS_TABSTOP | (button.isDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0,
+        create("BUTTON", (button.isDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0,
                button.caption());
     }
     void command(WORD code) override {
@@ -179,7 +178,7 @@ private:
 class BitBtnPeer : public WindowPeer {
 public:
     explicit BitBtnPeer(BitBtn& button) : WindowPeer(button), button_(button) {
-        create("BUTTON", WS_TABSTOP | BS_OWNERDRAW, 0, button.caption());
+        create("BUTTON", BS_OWNERDRAW, 0, button.caption());
     }
     void command(WORD code) override {
         if (code == BN_CLICKED) button_.click();
@@ -313,7 +312,7 @@ private:
 class ComboBoxPeer : public WindowPeer {
 public:
     explicit ComboBoxPeer(ComboBox& combo) : WindowPeer(combo), combo_(combo) {
-        create("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, "");
+        create("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 0, "");
         COMBOBOXINFO info{};
         info.cbSize = sizeof info;
         if (::GetComboBoxInfo(hwnd(), &info) && info.hwndList) {
@@ -395,7 +394,7 @@ private:
 class PageControlPeer : public WindowPeer {
 public:
     explicit PageControlPeer(PageControl& pages) : WindowPeer(pages), pages_(pages) {
-        create(WC_TABCONTROLA, WS_CLIPCHILDREN | WS_TABSTOP, WS_EX_CONTROLPARENT, "");
+        create(WC_TABCONTROLA, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, "");
         const bool was = syncing_;
         syncing_ = true;
         refreshTabs();

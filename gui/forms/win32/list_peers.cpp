@@ -52,7 +52,7 @@ private:
 class ListViewPeer : public WindowPeer {
 public:
     explicit ListViewPeer(ListView& list) : WindowPeer(list), list_(list) {
-        create(WC_LISTVIEWA, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | WS_TABSTOP,
+        create(WC_LISTVIEWA, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS,
                WS_EX_CLIENTEDGE, "");
         const bool was = syncing_;
         syncing_ = true;
@@ -139,7 +139,7 @@ private:
 class CheckListBoxPeer : public WindowPeer {
 public:
     explicit CheckListBoxPeer(CheckListBox& list) : WindowPeer(list), list_(list) {
-        DWORD style = LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_TABSTOP;
+        DWORD style = LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
         style |= list.columns() > 0 ? (LBS_MULTICOLUMN | WS_HSCROLL) : WS_VSCROLL;
         create("LISTBOX", style, WS_EX_CLIENTEDGE, "");
         original_ = reinterpret_cast<WNDPROC>(

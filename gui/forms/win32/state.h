@@ -116,6 +116,9 @@ void showMessageWindow(const std::string& caption, const std::string& text);
 template <class Done>
 void runMessagesUntil(Done done);
 bool pumpOne();   // one message; false once WM_QUIT came
+// Handles the keys a form takes itself before the window with the focus sees them; false for a
+// message that is to be translated and dispatched as usual.
+bool preTranslate(MSG& msg);
 
 }  // namespace forms::win32
 

@@ -51,60 +51,6 @@ void registerClass(HINSTANCE instance, const char* name, WNDPROC proc) {
     }
 }
 
-// The form whose window holds a message, if any.
-Form* formOf(HWND top) {
-    WindowPeer* peer = peerOf(top);
-    return peer ? dynamic_cast<Form*>(&peer->control()) : nullptr;
-}
-
-bool isComboBox(HWND window) {
-    char name[16] = {};
-    ::GetClassNameA(window, name, sizeof name);
-    return lstrcmpiA(name, "ComboBox") == 0;
-}
-
-// Whether the window a key goes to takes the Enter key itself: a dropped-down combo box picks its
-// item and closes its list (the key may go to the edit of an editable one); a multi-line edit, or
-// any other control, asks for the key through its dialog code.
-bool takesEnter(MSG& msg) {
-    HWND combo = isComboBox(msg.hwnd) ? msg.hwnd : ::GetParent(msg.hwnd);
-    if (combo && isComboBox(combo) && ::SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) return true;
-    const LRESULT code = ::SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
-    return (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0;
-}
-
-// The push button (or glyph button) that has the focus; speed buttons never take it.
-Button* focusedButton(HWND window) {
-    WindowPeer* peer = peerOf(window);
-    return peer ? dynamic_cast<Button*>(&peer->control()) : nullptr;
-}
-
-// The Enter key goes to the control that takes it, and presses a push button that has the focus,
-// else it presses the form's default button; Tab moves between a form's controls.
-bool preTranslate(MSG& msg) {
-    HWND top = ::GetAncestor(msg.hwnd, GA_ROOT);
-    if (!top) return false;
-    Form* form = formOf(top);
-    if (form && msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
-        if (takesEnter(msg)) return false;
-        if (Button* focused = focusedButton(msg.hwnd)) {
-            guarded([&] { focused->click(); });
-            return true;
-        }
-        for (const auto& c : form->components()) {
-            auto* button = dynamic_cast<Button*>(c.get());
-            if (button && button->isDefault() && button->enabled() && button->showing()) {
-                guarded([&] { button->click(); });
-                return true;
-            }
-        }
-    }
-    char name[32] = {};
-    ::GetClassNameA(top, name, sizeof name);
-    if (form || lstrcmpA(name, kMessageClass) == 0) return ::IsDialogMessageA(top, &msg) != 0;
-    return false;
-}
-
 }  // namespace
 
 State& state() {

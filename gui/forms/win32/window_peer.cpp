@@ -47,6 +47,7 @@ HWND WindowPeer::parentWindow() const {
 void WindowPeer::create(const char* className, DWORD style, DWORD exStyle, const std::string& text) {
     const Bounds& b = control_.bounds();
     style |= WS_CHILD | WS_CLIPSIBLINGS;
+    if (control_.tabStop()) style |= WS_TABSTOP;
     if (control_.visible()) style |= WS_VISIBLE;
     if (!control_.enabled()) style |= WS_DISABLED;
     const auto id = static_cast<INT_PTR>(state().nextControlId++);
@@ -73,10 +74,17 @@ void WindowPeer::changed(Change what, int index) {
     case Change::Visible:
         ::ShowWindow(hwnd_, control_.visible() ? SW_SHOWNA : SW_HIDE);
         break;
-    case Change::Enabled:
+    case Change::Enabled: {
+        // A window that is disabled loses the focus; its form's window takes it, so that the keys
+        // (Tab) still reach the form.
+        HWND focus = ::GetFocus();
+        if (!control_.enabled() && focus && (focus == hwnd_ || ::IsChild(hwnd_, focus))) {
+            ::SetFocus(::GetAncestor(hwnd_, GA_ROOT));
+        }
         ::EnableWindow(hwnd_, control_.enabled());
         ::InvalidateRect(hwnd_, nullptr, TRUE);
         break;
+    }
     case Change::Font:
         ::SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(state().font(control_.font())), TRUE);
         break;
