@@ -6,33 +6,22 @@
 
 #include "driver/dpram_layout.h"
 #include "driver/ioctl_codes.h"
-#include "simulated_driver.h"
+#include "one_board_driver.h"
 
 namespace {
 
 using namespace boardsim;
 using Bytes = std::vector<uint8_t>;
 
-class MalformedRequests : public ::testing::Test {
+class MalformedRequests : public simtest::OneBoardDriver {
 protected:
-    static Scenario oneBoard() {
-        Scenario s;
-        s.devices.push_back(SimDeviceConfig{SimBoardConfig{0xC101, 6, 2}});
-        return s;
-    }
-    ~MalformedRequests() override { driver.close(device); }
-
-    // The request goes in a buffer of its exact length, so a read past it is a read past the heap
-    // block (and AddressSanitizer names it).
+    // The simulated driver keeps a request in a buffer of its exact length, so a read past the
+    // request is a read past that heap block (and AddressSanitizer names it).
     bool send(uint32_t code, const Bytes& request, uint8_t* answer = nullptr, uint32_t answerSize = 0) {
-        std::vector<uint8_t> exact(request);
-        return driver.ioctl(device, code, exact.empty() ? nullptr : exact.data(),
-                            static_cast<uint32_t>(exact.size()), answer, answerSize, nullptr);
+        return driver.ioctl(device, code, request.empty() ? nullptr : request.data(),
+                            static_cast<uint32_t>(request.size()), answer, answerSize, nullptr);
     }
     std::deque<SimCanFrame>& receivedOnPort2() { return driver.boardAt(0).port(2)->can.boardRx; }
-
-    SimulatedDriver driver{oneBoard()};
-    tarvik::DeviceHandle device = driver.openInterface(0);
 };
 
 // Sent from port 1, a frame reaches port 2 on the same bus.

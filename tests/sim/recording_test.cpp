@@ -4,22 +4,15 @@
 
 #include "driver/ioctl_codes.h"
 #include "gateway_fixture.h"
-#include "simulated_driver.h"
+#include "one_board_driver.h"
 
 namespace simtest {
 namespace {
 
 using tarvik::IOCTL_BOARD_PORT_STATUS;
 
-class RecordingTest : public ::testing::Test {
+class RecordingTest : public OneBoardDriver {
 protected:
-    static Scenario oneBoard() {
-        Scenario s;
-        s.devices.push_back(SimDeviceConfig{SimBoardConfig{0xC101, 3, 2}});
-        return s;
-    }
-    ~RecordingTest() override { driver.close(device); }
-
     // A port-status request of port 1 that carries its number in two more input bytes.
     void send(size_t n) {
         const uint8_t in[3] = {1, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8)};
@@ -29,9 +22,6 @@ protected:
     static size_t numberOf(const SimulatedDriver::Received& r) {
         return r.request.input[1] | static_cast<size_t>(r.request.input[2]) << 8;
     }
-
-    SimulatedDriver driver{oneBoard()};
-    tarvik::DeviceHandle device = driver.openInterface(0);
 };
 
 TEST_F(RecordingTest, ADriverNotRecordingKeepsNothingAndSaysSoWhenRead) {
